@@ -1,0 +1,99 @@
+// tintoss: the windowed game, the headless runner and the automation driver in one binary.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/automation/driver.h"
+#include "engine/log/log.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/command_line.h"
+#include "engine/runtime/engine.h"
+#include "game/scenes/game_setup.h"
+
+#if defined(TINTOSS_HAS_RENDER) && __has_include("engine/render/window_app.h")
+#include "engine/render/window_app.h"
+#define TINTOSS_WINDOW 1
+#endif
+
+namespace {
+
+constexpr int kUsageExit = 2;
+
+int fail(const std::string& message) {
+    std::cerr << "tintoss: " << message << '\n';
+    return kUsageExit;
+}
+
+// Creates the data folder owner-only and proves it can be written.
+std::string prepareDataDir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return "cannot create the data folder " + dir + ": " + ec.message();
+    ::chmod(dir.c_str(), 0700);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return "the data folder " + dir + " is not writable";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    engine::CommandLine cmd;
+    if (auto error = engine::CommandLine::Parse(args, cmd)) {
+        std::cerr << "tintoss: " << *error << "\n" << engine::CommandLine::Usage();
+        return kUsageExit;
+    }
+    if (cmd.help) {
+        std::cout << engine::CommandLine::Usage();
+        return 0;
+    }
+    if (!cmd.logFile.empty() && !engine::Log::openFile(cmd.logFile)) return fail("cannot write the log file " + cmd.logFile);
+
+    const std::string dataDir = cmd.dataDir.empty() ? engine::defaultDataDir() : cmd.dataDir;
+    if (auto error = prepareDataDir(dataDir); !error.empty()) return fail(error);
+
+    engine::DeviceProfile device;
+    if (!cmd.deviceFile.empty()) {
+        try {
+            device = engine::DeviceProfile::LoadFile(cmd.deviceFile);
+        } catch (const std::exception& e) {
+            return fail(std::string("bad device profile: ") + e.what());
+        }
+    }
+
+    engine::EngineOptions options;
+    options.headless = cmd.headless;
+    options.seed = cmd.seed;
+    options.dataDir = dataDir;
+    options.headlessFps = cmd.fps;
+    engine::Engine engine(options);
+    engine.platform().device = device;
+
+    const auto opened = engine.prefs().Open(dataDir + "/prefs.sqlite");
+    if (!opened.ok) return fail(opened.error);
+
+    try {
+        RegisterGame(engine, cmd);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+
+    if (cmd.automation) {
+        StartGame(engine);
+        engine.module<engine::AutomationDriver>()->Serve(std::cin, std::cout);
+        return 0;
+    }
+    if (cmd.headless) return RunHeadless(engine, cmd);
+#ifdef TINTOSS_WINDOW
+    return engine::RunWindowApp(engine, cmd, [&engine] { StartGame(engine); });
+#else
+    std::cerr << "tintoss: built without a window; running headless\n";
+    return RunHeadless(engine, cmd);
+#endif
+}

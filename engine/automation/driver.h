@@ -1,0 +1,59 @@
+#pragma once
+// JSON-lines driver: one request object per line in, one answer object per line out.
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/runtime/engine_module.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Component;
+using Json = nlohmann::json;
+
+// A handler throws this for a request it cannot serve; the message is sent back as the error.
+struct AutomationError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class AutomationDriver : public EngineModule {
+public:
+    using Handler = std::function<Json(const Json& request)>;
+
+    explicit AutomationDriver(Engine& engine);
+    const char* moduleName() const override { return "automation"; }
+
+    void addCommand(const std::string& name, const std::string& help, Handler handler);
+    bool hasCommand(const std::string& name) const { return commands_.count(name) > 0; }
+    Json commandList() const;
+
+    // Answers one request line; never throws.
+    std::string HandleLine(const std::string& line);
+    Json Handle(const Json& request);
+
+    // Reads requests from in and answers on out until quit or end of input.
+    void Serve(std::istream& in, std::ostream& out);
+
+    // World position to screen pixels, installed by the camera service.
+    std::function<std::optional<glm::vec2>(const glm::vec3&)> worldToScreen;
+
+    // Helpers for handlers.
+    GameObject* ResolveObject(const Json& request, bool required = true) const;
+    Component* ResolveComponent(const Json& request) const;
+    Json DescribeObject(const GameObject& o) const;
+    static const Json& Arg(const Json& request, const char* name);
+
+private:
+    void addBuiltins();
+    Engine& engine_;
+    std::map<std::string, std::pair<std::string, Handler>> commands_;
+};
+
+}  // namespace engine

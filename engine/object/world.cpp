@@ -1,0 +1,398 @@
+#include "engine/object/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/log/log.h"
+#include "engine/runtime/engine.h"
+
+namespace engine {
+
+World::World(Engine& engine)
+    : engine_(engine), active_(std::make_unique<Scene>()), persistent_(std::make_unique<Scene>()) {
+    persistent_->name = "DontDestroyOnLoad";
+    persistent_->persistent = true;
+}
+
+World::~World() {
+    // Tear down without lifecycle calls into half-dead systems: just free.
+    active_.reset();
+    persistent_.reset();
+}
+
+GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = obj.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        raw->scene_ = active_.get();
+        active_->roots.push_back(std::move(obj));
+    }
+    return raw;
+}
+
+void World::OnComponentAttached(Component* c) {
+    c->createdFrame_ = engine_.clock().frameCount();
+    c->registered_ = true;
+    all_.push_back(c);
+    if (c->hooks_.fixedUpdate) fixed_.push_back(c);
+    if (c->hooks_.update) updates_.push_back(c);
+    if (c->hooks_.lateUpdate) lates_.push_back(c);
+    pendingStart_.push_back(c);
+    c->awoken_ = true;
+    c->Awake();
+    if (c->isActiveAndEnabled() && !c->pendingDestroy()) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void World::OnActiveChanged(GameObject& object, bool nowActive) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (!c->enabled_ || !c->awoken_) continue;
+        if (nowActive && !c->enableCalled_) {
+            c->enableCalled_ = true;
+            c->OnEnable();
+        } else if (!nowActive && c->enableCalled_) {
+            c->enableCalled_ = false;
+            engine_.scheduler().stopAllCoroutines(c);
+            c->OnDisable();
+        }
+    }
+}
+
+void World::EnableComponent(Component* c) {
+    if (c->owner_ && c->owner_->activeInHierarchy() && !c->enableCalled_) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void World::DisableComponent(Component* c) {
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+}
+
+GameObject* World::Clone(const GameObject& original, GameObject* parent,
+                         const std::function<void(GameObject&)>& place) {
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<GameObject*, std::vector<std::unique_ptr<Component>>>> pending;
+
+    std::function<std::unique_ptr<GameObject>(const GameObject&)> copyTree = [&](const GameObject& src) {
+        auto dst = std::make_unique<GameObject>(*this, src.name());
+        map[&src] = dst.get();
+        dst->tag_ = src.tag_;
+        dst->layer_ = src.layer_;
+        dst->activeSelf_ = src.activeSelf_;
+        dst->transform_.setLocalPosition(src.transform_.localPosition());
+        dst->transform_.setLocalRotation(src.transform_.localRotation());
+        dst->transform_.setLocalScale(src.transform_.localScale());
+        std::vector<std::unique_ptr<Component>> comps;
+        for (const auto& c : src.components_) {
+            if (c->pendingDestroy()) continue;
+            auto copy = c->cloneComponent();
+            if (!copy) {
+                Log::warning("cannot copy component " + c->typeName() + " of " + src.name());
+                continue;
+            }
+            map[c.get()] = copy.get();
+            comps.push_back(std::move(copy));
+        }
+        pending.emplace_back(dst.get(), std::move(comps));
+        for (const auto& ch : src.children_) {
+            if (ch->pendingDestroy()) continue;
+            auto childCopy = copyTree(*ch);
+            childCopy->parent_ = dst.get();
+            dst->children_.push_back(std::move(childCopy));
+        }
+        return dst;
+    };
+
+    auto root = copyTree(original);
+    GameObject* raw = root.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(root));
+    } else {
+        raw->scene_ = active_.get();
+        active_->roots.push_back(std::move(root));
+    }
+    // Active flags top-down, without lifecycle calls: nothing is attached yet.
+    std::function<void(GameObject&, bool)> settle = [&](GameObject& o, bool parentActive) {
+        o.activeInHierarchy_ = parentActive && o.activeSelf_;
+        for (auto& ch : o.children_) settle(*ch, o.activeInHierarchy_);
+    };
+    settle(*raw, parent ? parent->activeInHierarchy_ : true);
+    if (place) place(*raw);
+
+    auto remap = [&](Object* target) -> Object* {
+        auto it = map.find(target);
+        return it == map.end() ? target : it->second;
+    };
+    for (auto& [obj, comps] : pending) {
+        for (auto& c : comps) {
+            for (const auto& f : c->typeInfo().fields)
+                if (f.remapRef) f.remapRef(c.get(), remap);
+        }
+    }
+    for (auto& [obj, comps] : pending)
+        for (auto& c : comps) obj->attach(std::move(c));
+    return raw;
+}
+
+Scene& World::ResetActiveScene(const std::string& name, int buildIndex) {
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots) roots.push_back(r.get());
+    for (GameObject* r : roots) TearDown(*r);
+    needsCompact_ = true;
+    Compact();
+    active_ = std::make_unique<Scene>();
+    active_->name = name;
+    active_->buildIndex = buildIndex;
+    return *active_;
+}
+
+void World::MoveToPersistent(GameObject* object) {
+    if (!object) return;
+    if (object->parent_) {
+        Log::warning("only root objects can survive scene loads: " + object->name());
+        return;
+    }
+    Scene* from = object->scene_;
+    if (!from || from == persistent_.get()) return;
+    auto it = std::find_if(from->roots.begin(), from->roots.end(), [object](auto& r) { return r.get() == object; });
+    if (it == from->roots.end()) return;
+    persistent_->roots.push_back(std::move(*it));
+    from->roots.erase(it);
+    object->scene_ = persistent_.get();
+}
+
+void World::Destroy(Object* target, float delay) {
+    if (!target || target->pendingDestroy()) return;
+    if (delay > 0.0f) {
+        delayed_.push_back({target->lifeToken(), engine_.clock().time() + delay});
+        return;
+    }
+    target->markPendingDestroy();
+    destroyQueue_.push_back(target->lifeToken());
+}
+
+void World::DestroyImmediate(Object* target) {
+    if (!target) return;
+    Destroy(target, 0.0f);
+    ProcessDestroys();
+}
+
+void World::TearDownComponent(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.OnDisable();
+    }
+    c.OnDestroy();
+    engine_.scheduler().forget(&c);
+    Unregister(&c);
+}
+
+// Lifecycle end for a whole subtree, then the tokens die; memory goes with the owner.
+void World::TearDown(GameObject& object) {
+    object.markPendingDestroy();
+    for (std::size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        c.markPendingDestroy();
+        TearDownComponent(c);
+    }
+    for (auto& c : object.components_) c->releaseToken();
+    object.releaseToken();
+}
+
+// Lists drop the component at the next Compact, which runs before its memory is freed.
+void World::Unregister(Component* c) {
+    c->registered_ = false;
+    needsCompact_ = true;
+}
+
+void World::Detach(GameObject* object, std::unique_ptr<GameObject>& out) {
+    auto& list = object->parent_ ? object->parent_->children_ : object->scene_->roots;
+    auto it = std::find_if(list.begin(), list.end(), [object](auto& r) { return r.get() == object; });
+    if (it == list.end()) return;
+    out = std::move(*it);
+    list.erase(it);
+}
+
+void World::ProcessDestroys() {
+    const double now = engine_.clock().time();
+    for (auto& d : delayed_) {
+        if (d.target->object && d.at <= now + 1e-9) {
+            Object* o = d.target->object;
+            d.target.reset();
+            Destroy(o, 0.0f);
+        }
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const Delayed& d) { return !d.target || !d.target->object; }),
+                   delayed_.end());
+    // OnDestroy may destroy more; keep going until the queue is empty.
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    std::vector<std::unique_ptr<Component>> componentGraveyard;
+    while (!destroyQueue_.empty()) {
+        std::vector<std::shared_ptr<LifeToken>> batch;
+        batch.swap(destroyQueue_);
+        for (const auto& token : batch) {
+            Object* o = token->object;
+            if (!o) continue;  // already gone with a parent
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                TearDown(*go);
+                std::unique_ptr<GameObject> holder;
+                Detach(go, holder);
+                graveyard.push_back(std::move(holder));
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                GameObject* owner = c->owner_;
+                TearDownComponent(*c);
+                c->releaseToken();
+                auto& comps = owner->components_;
+                auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+                if (it != comps.end()) {
+                    componentGraveyard.push_back(std::move(*it));
+                    comps.erase(it);
+                }
+            }
+        }
+    }
+    Compact();
+    // graveyards free their contents here, after the lists forgot them
+}
+
+void World::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    auto gone = [](Component* c) { return c == nullptr || !c->registered_; };
+    for (auto* list : {&all_, &fixed_, &updates_, &lates_, &pendingStart_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+}
+
+void World::RunPendingStarts() {
+    const long long frame = engine_.clock().frameCount();
+    const std::size_t n = pendingStart_.size();
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || !c->registered_ || c->createdFrame_ >= frame || c->pendingDestroy() || !c->isActiveAndEnabled()) continue;
+        pendingStart_[i] = nullptr;
+        c->started_ = true;
+        any = true;
+        c->Start();
+    }
+    if (any) needsCompact_ = true;
+}
+
+void World::RunFixedUpdate() {
+    const std::size_t n = fixed_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = fixed_[i];
+        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+}
+void World::RunUpdate() {
+    const std::size_t n = updates_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updates_[i];
+        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+}
+void World::RunLateUpdate() {
+    const std::size_t n = lates_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = lates_[i];
+        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> out;
+    for (auto& r : active_->roots)
+        if (!r->pendingDestroy()) out.push_back(r.get());
+    for (auto& r : persistent_->roots)
+        if (!r->pendingDestroy()) out.push_back(r.get());
+    return out;
+}
+
+void World::ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const {
+    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+        if (o.pendingDestroy()) return false;
+        if (fn(o)) return true;
+        for (std::size_t i = 0; i < o.children_.size(); ++i)
+            if (walk(*o.children_[i])) return true;
+        return false;
+    };
+    for (GameObject* r : Roots())
+        if (walk(*r)) return;
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    ForEachObjectUntil([&](GameObject& o) {
+        if (includeInactive || o.activeInHierarchy()) fn(o);
+        return false;
+    });
+}
+
+GameObject* World::Find(const std::string& name) const {
+    GameObject* found = nullptr;
+    ForEachObjectUntil([&](GameObject& o) {
+        if (o.activeInHierarchy() && o.name() == name) found = &o;
+        return found != nullptr;
+    });
+    return found;
+}
+
+GameObject* World::FindById(std::uint64_t id) const {
+    GameObject* found = nullptr;
+    ForEachObjectUntil([&](GameObject& o) {
+        if (o.instanceId() == id) found = &o;
+        return found != nullptr;
+    });
+    return found;
+}
+
+GameObject* World::FindByPath(const std::string& path) const {
+    std::string p = path;
+    if (!p.empty() && p[0] == '/') p = p.substr(1);
+    const std::size_t slash = p.find('/');
+    const std::string first = p.substr(0, slash);
+    for (GameObject* r : Roots()) {
+        if (r->name() != first) continue;
+        if (slash == std::string::npos) return r;
+        if (GameObject* hit = r->FindChild(p.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+std::string World::PathOf(const GameObject* object) const {
+    if (!object) return {};
+    std::string out = object->name();
+    for (const GameObject* p = object->parent(); p; p = p->parent()) out = p->name() + "/" + out;
+    return out;
+}
+
+std::vector<Component*> World::FindComponentsByTypeName(const std::string& typeName, bool includeInactive) const {
+    std::vector<Component*> out;
+    ForEachObject(
+        [&](GameObject& o) {
+            for (const auto& c : o.components())
+                if (!c->pendingDestroy() && c->typeName() == typeName) out.push_back(c.get());
+        },
+        includeInactive);
+    return out;
+}
+
+std::size_t World::componentCount() const {
+    return static_cast<std::size_t>(std::count_if(all_.begin(), all_.end(), [](auto* c) { return c != nullptr; }));
+}
+
+}  // namespace engine

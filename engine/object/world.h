@@ -1,0 +1,110 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class Engine;
+
+// Owns the loaded scenes and runs the lifecycle of every object and component in them.
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // place runs on the copy before any of its components wakes up.
+    GameObject* Clone(const GameObject& original, GameObject* parent,
+                      const std::function<void(GameObject&)>& place = nullptr);
+
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    // Replaces the active scene by an empty one; everything not persistent is destroyed now.
+    Scene& ResetActiveScene(const std::string& name, int buildIndex);
+    void MoveToPersistent(GameObject* root);
+
+    void Destroy(Object* target, float delay);
+    void DestroyImmediate(Object* target);
+
+    // Frame passes, in the engine's order.
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void ProcessDestroys();
+
+    // Lookups over the loaded scenes (active first, then persistent).
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindByPath(const std::string& path) const;
+    std::vector<GameObject*> Roots() const;
+    std::string PathOf(const GameObject* object) const;
+    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+    GameObject* FindById(std::uint64_t id) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObjectUntil([&](GameObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return false;
+            found = o.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject(
+            [&](GameObject& o) {
+                if (!includeInactive && !o.activeInHierarchy()) return;
+                for (auto* c : o.GetComponents<T>()) out.push_back(c);
+            },
+            true);
+        return out;
+    }
+    std::vector<Component*> FindComponentsByTypeName(const std::string& typeName, bool includeInactive) const;
+
+    std::size_t componentCount() const;
+
+    // Internal: called by GameObject.
+    void OnComponentAttached(Component* c);
+    void OnActiveChanged(GameObject& object, bool nowActive);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+
+private:
+    void ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const;
+    void Detach(GameObject* object, std::unique_ptr<GameObject>& out);
+    void TearDown(GameObject& object);
+    void TearDownComponent(Component& c);
+    void Unregister(Component* c);
+    void Compact();
+
+    struct Delayed {
+        std::shared_ptr<LifeToken> target;
+        double at;
+    };
+
+    Engine& engine_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<Component*> all_;
+    std::vector<Component*> fixed_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lates_;
+    std::vector<Component*> pendingStart_;
+    std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
+    std::vector<Delayed> delayed_;
+    bool needsCompact_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// Int, float and string values by key. Reads come from memory; the writes of a frame are
+// committed together at the end of the frame (Save commits at once).
+class Prefs {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    struct OpenResult {
+        bool ok = true;
+        std::string error;       // why the store could not be opened at all
+        std::string movedAside;  // where a damaged or foreign file was put
+        std::string reason;      // what was wrong with it
+    };
+
+    Prefs();
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // Opens or creates the store file. Without a file the store lives in memory.
+    OpenResult Open(const std::string& path);
+    const std::string& path() const { return path_; }
+
+    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    void Save();
+    void CommitFrame();
+    std::size_t pendingWrites() const { return dirty_.size(); }
+
+    nlohmann::json Dump() const;
+    const std::map<std::string, Value>& values() const { return values_; }
+
+private:
+    void set(const std::string& key, Value v);
+    bool commit();
+    OpenResult openFile(const std::string& path);
+
+    struct Db;
+    std::unique_ptr<Db> db_;
+    std::string path_;
+    std::map<std::string, Value> values_;
+    std::set<std::string> dirty_;
+    bool clearAll_ = false;
+};
+
+}  // namespace engine

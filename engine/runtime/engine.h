@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/world.h"
+#include "engine/runtime/engine_module.h"
+#include "engine/time/clock.h"
+#include "engine/time/scheduler.h"
+
+namespace engine {
+
+class SceneManager;
+class Prefs;
+class Random;
+class Platform;
+
+struct EngineOptions {
+    bool headless = true;
+    std::uint64_t seed = 1;
+    // Empty: preferences live in memory only (tests).
+    std::string dataDir;
+    int headlessFps = 60;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+// The running game: clock, scheduler, world, scenes, preferences, platform and modules.
+// One engine is current at a time; the static-style verbs of the game reach it through current().
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+    static Engine& get();
+
+    const EngineOptions& options() const { return options_; }
+    bool headless() const { return options_.headless; }
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    World& world() { return *world_; }
+    SceneManager& scenes() { return *scenes_; }
+    Prefs& prefs() { return *prefs_; }
+    Random& random() { return *random_; }
+    Platform& platform() { return *platform_; }
+
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int w, int h);
+
+    void addModule(std::unique_ptr<EngineModule> module);
+    template <class T>
+    T* module() const {
+        for (const auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+
+    // One frame that took realSeconds of wall time.
+    void Frame(double realSeconds);
+    // Simulated frames at the headless rate; nothing sleeps.
+    void StepFrames(int frames);
+    void StepSeconds(double seconds);
+    double simulatedFrameSeconds() const { return 1.0 / options_.headlessFps; }
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    int targetFrameRate = -1;
+
+private:
+    EngineOptions options_;
+    Clock clock_;
+    Scheduler scheduler_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    Engine* previous_ = nullptr;
+    int screenWidth_;
+    int screenHeight_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

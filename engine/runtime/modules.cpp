@@ -1,0 +1,15 @@
+#include "engine/runtime/modules.h"
+
+#include <memory>
+
+#include "engine/automation/driver.h"
+#include "engine/runtime/engine.h"
+
+namespace engine {
+
+void installDefaultModules(Engine& engine) {
+    // Frame services in frame order; each adds itself here.
+    engine.addModule(std::make_unique<AutomationDriver>(engine));
+}
+
+}  // namespace engine

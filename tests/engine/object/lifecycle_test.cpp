@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
+#include "engine/runtime/engine.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Probe : public Component {
+    TT_COMPONENT(Probe)
+public:
+    std::string label = "p";
+    int updates = 0;
+    Ref<GameObject> buddy;
+    static void reflect(Reflector<Probe>& r) {
+        r.field("label", &Probe::label).field("updates", &Probe::updates).field("buddy", &Probe::buddy);
+    }
+    void note(const char* what) {
+        if (g_calls) g_calls->push_back(label + ":" + what);
+    }
+    void Awake() override { note("Awake"); }
+    void OnEnable() override { note("OnEnable"); }
+    void Start() override { note("Start"); }
+    void FixedUpdate() override { note("FixedUpdate"); }
+    void Update() override {
+        ++updates;
+        note("Update");
+    }
+    void LateUpdate() override { note("LateUpdate"); }
+    void OnDisable() override { note("OnDisable"); }
+    void OnDestroy() override { note("OnDestroy"); }
+};
+
+class Spawner : public Component {
+    TT_COMPONENT(Spawner)
+public:
+    void Update() override {
+        if (!done) gameObject()->AddComponent<Probe>()->label = "late";
+        done = true;
+    }
+    bool done = false;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls = &calls; }
+    void TearDown() override { g_calls = nullptr; }
+    Engine engine;
+    std::vector<std::string> calls;
+    World& world() { return engine.world(); }
+};
+
+TEST_F(LifecycleTest, CallsArriveInEngineOrder) {
+    GameObject* o = world().CreateObject("o");
+    o->AddComponent<Probe>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    calls.clear();
+    engine.Frame(0.02);  // exactly one fixed step
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Start", "p:FixedUpdate", "p:Update", "p:LateUpdate"}));
+    calls.clear();
+    Destroy(o);
+    EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
+    engine.Frame(0.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Update", "p:LateUpdate", "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ComponentMadeDuringFrameStartsNextFrame) {
+    world().CreateObject("s")->AddComponent<Spawner>();
+    engine.Frame(0.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"})) << "no Start in the frame it was made";
+    calls.clear();
+    engine.Frame(0.0);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "late:Start");
+}
+
+TEST_F(LifecycleTest, ActivationPropagatesToChildrenOnce) {
+    GameObject* parent = world().CreateObject("parent");
+    GameObject* child = world().CreateObject("child", parent);
+    child->AddComponent<Probe>()->label = "c";
+    calls.clear();
+    parent->SetActive(false);
+    parent->SetActive(false);  // same value: nothing
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:OnDisable", "c:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsNoStartOrUpdateUntilActive) {
+    GameObject* o = world().CreateObject("o");
+    o->SetActive(false);
+    auto* p = o->AddComponent<Probe>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake"}));
+    engine.StepFrames(3);
+    EXPECT_EQ(p->updates, 0);
+    o->SetActive(true);
+    engine.Frame(0.0);
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(LifecycleTest, RefTestsFalseOnlyAfterTheFrameEnds) {
+    GameObject* o = world().CreateObject("o");
+    Ref<Probe> probe = o->AddComponent<Probe>();
+    Ref<GameObject> obj = o;
+    Destroy(o);
+    EXPECT_TRUE(probe) << "still usable until the end of the frame";
+    engine.Frame(0.0);
+    EXPECT_FALSE(probe);
+    EXPECT_FALSE(obj);
+    EXPECT_EQ(world().Find("o"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
+    GameObject* o = world().CreateObject("o");
+    Ref<GameObject> obj = o;
+    Destroy(o, 1.0f);
+    engine.clock().setTimeScale(0.0f);
+    engine.StepSeconds(5.0);
+    EXPECT_TRUE(obj) << "game time stood still";
+    engine.clock().setTimeScale(1.0f);
+    engine.StepSeconds(0.9);
+    EXPECT_TRUE(obj);
+    engine.StepSeconds(0.2);
+    EXPECT_FALSE(obj);
+}
+
+TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndComponentAloneTakesOnlyItself) {
+    GameObject* parent = world().CreateObject("parent");
+    GameObject* child = world().CreateObject("child", parent);
+    Ref<GameObject> childRef = child;
+    auto* keep = parent->AddComponent<Probe>();
+    keep->label = "keep";
+    Ref<Probe> drop = parent->AddComponent<Probe>();
+    Destroy(drop.get());
+    engine.Frame(0.0);
+    EXPECT_FALSE(drop);
+    EXPECT_EQ(parent->GetComponent<Probe>(), keep);
+    Destroy(parent);
+    engine.Frame(0.0);
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(LifecycleTest, InstantiateClonesTreeFieldsAndInnerReferences) {
+    GameObject* tmpl = world().CreateObject("ball");
+    GameObject* effect = world().CreateObject("effect", tmpl);
+    auto* p = tmpl->AddComponent<Probe>();
+    p->label = "tmpl";
+    p->updates = 7;
+    p->buddy = effect;
+    GameObject* outside = world().CreateObject("outside");
+    effect->AddComponent<Probe>()->buddy = outside;
+    calls.clear();
+
+    GameObject* copy = Instantiate(*tmpl, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(copy, tmpl);
+    auto* cp = copy->GetComponent<Probe>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(cp->label, "tmpl");
+    EXPECT_EQ(cp->updates, 7);
+    EXPECT_EQ(cp->buddy.get(), copy->child(0)) << "a reference inside the tree points to the copy";
+    EXPECT_EQ(copy->child(0)->GetComponent<Probe>()->buddy.get(), outside) << "outside references stay";
+    EXPECT_EQ(copy->transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(calls.front(), "tmpl:Awake");
+}
+
+TEST_F(LifecycleTest, FindingByNameTypeAndPath) {
+    GameObject* root = world().CreateObject("Canvas");
+    GameObject* panel = world().CreateObject("Panel", root);
+    GameObject* button = world().CreateObject("Button", panel);
+    button->AddComponent<Probe>();
+    EXPECT_EQ(world().FindByPath("Canvas/Panel/Button"), button);
+    EXPECT_EQ(world().Find("Button"), button);
+    EXPECT_EQ(world().FindObjectOfType<Probe>(), button->GetComponent<Probe>());
+    panel->SetActive(false);
+    EXPECT_EQ(world().Find("Button"), nullptr) << "finding by name skips inactive objects";
+    EXPECT_EQ(world().FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(world().FindObjectOfType<Probe>(true), nullptr);
+    EXPECT_EQ(world().FindByPath("Canvas/Panel/Button"), button) << "a path reaches inactive objects";
+    EXPECT_EQ(button->path(), "Canvas/Panel/Button");
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPosition) {
+    GameObject* a = world().CreateObject("a");
+    a->transform().setPosition({10, 0, 0});
+    a->transform().setLocalEulerAngles({0, 90, 0});
+    GameObject* b = world().CreateObject("b");
+    b->transform().setPosition({10, 0, 1});
+    b->SetParent(a);
+    const glm::vec3 p = b->transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    EXPECT_NEAR(p.z, 1, 1e-5);
+    // Left-handed yaw: +90 about y turns forward (+z) to the right (+x).
+    const glm::vec3 f = a->transform().forward();
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    EXPECT_NEAR(f.z, 0, 1e-5);
+}
+
+TEST(TransformTest, EulerRoundTrips) {
+    const glm::vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {45, 200, 5}, {300, 90.5f, 170}, {0, 359, 0}};
+    for (const auto& e : cases) {
+        const glm::vec3 back = Transform::quatToEuler(Transform::eulerToQuat(e));
+        const glm::quat a = Transform::eulerToQuat(e), b = Transform::eulerToQuat(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+}  // namespace
