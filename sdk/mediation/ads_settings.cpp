@@ -1,0 +1,53 @@
+#include "sdk/mediation/ads_settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "sdk/mediation/json_fields.h"
+
+namespace sdk {
+
+const std::string& AdsSettings::adUnitId(AdFormat format) const {
+    switch (format) {
+        case AdFormat::Banner: return bannerAdUnitId;
+        case AdFormat::MRec: return mrecAdUnitId;
+        case AdFormat::Interstitial: return interstitialAdUnitId;
+        case AdFormat::Rewarded: return rewardedAdUnitId;
+    }
+    return bannerAdUnitId;
+}
+
+AdsSettingsResult parseAdsSettings(const nlohmann::json& doc, const std::string& source) {
+    AdsSettingsResult result;
+    AdsSettings settings;
+    JsonFields root(doc, "", result.errors);
+    root.require({"sdkKey", "adUnitIds"});
+    root.text("sdkKey", settings.sdkKey, false);
+    if (const nlohmann::json* ids = root.take("adUnitIds")) {
+        JsonFields unitIds(*ids, "adUnitIds", result.errors);
+        unitIds.require({"banner", "mrec", "interstitial", "rewarded"});
+        unitIds.text("banner", settings.bannerAdUnitId, true);
+        unitIds.text("mrec", settings.mrecAdUnitId, true);
+        unitIds.text("interstitial", settings.interstitialAdUnitId, true);
+        unitIds.text("rewarded", settings.rewardedAdUnitId, true);
+        unitIds.rejectUnknown();
+    }
+    root.rejectUnknown();
+    for (std::string& error : result.errors) error = source + ": " + error;
+    if (result.errors.empty()) result.settings = std::move(settings);
+    return result;
+}
+
+AdsSettingsResult loadAdsSettingsFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return {std::nullopt, {path + ": cannot be opened"}};
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return parseAdsSettings(nlohmann::json::parse(text.str()), path);
+    } catch (const nlohmann::json::parse_error& e) {
+        return {std::nullopt, {path + ": not valid JSON: " + e.what()}};
+    }
+}
+
+}  // namespace sdk

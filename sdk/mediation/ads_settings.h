@@ -1,0 +1,35 @@
+#pragma once
+// The SDK key and the ad unit id of each format, read from the ads settings file.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/mediation/ad_types.h"
+
+namespace sdk {
+
+struct AdsSettings {
+    std::string sdkKey;
+    // An empty id switches its format off.
+    std::string bannerAdUnitId;
+    std::string mrecAdUnitId;
+    std::string interstitialAdUnitId;
+    std::string rewardedAdUnitId;
+
+    const std::string& adUnitId(AdFormat format) const;
+};
+
+struct AdsSettingsResult {
+    std::optional<AdsSettings> settings;  // empty when anything was wrong
+    std::vector<std::string> errors;
+
+    bool ok() const { return settings.has_value(); }
+};
+
+// source names the document in messages (usually its file path).
+AdsSettingsResult parseAdsSettings(const nlohmann::json& doc, const std::string& source);
+AdsSettingsResult loadAdsSettingsFile(const std::string& path);
+
+}  // namespace sdk
