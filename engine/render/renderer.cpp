@@ -1,0 +1,454 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/log/log.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/gl_resources.h"
+#include "engine/render/scene_shaders.h"
+#include "engine/render/shape_mesh.h"
+#include "engine/render/texture_cache.h"
+#include "engine/render/window.h"
+
+namespace engine {
+namespace {
+
+static_assert(shaders::kMaxCastersInShader == kMaxBlobCasters);
+
+struct ShapeBuffers {
+    GlVertexArray vao;
+    GlBuffer vertices;
+    GlBuffer indices;
+    GLsizei indexCount = 0;
+};
+
+ShapeBuffers uploadShape(ShapeKind shape) {
+    const ShapeMesh mesh = buildShapeMesh(shape);
+    ShapeBuffers b{makeVertexArray(), makeBuffer(), makeBuffer(), static_cast<GLsizei>(mesh.indices.size())};
+    glBindVertexArray(b.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    return b;
+}
+
+struct ParticleInstance {
+    glm::vec4 centreSize;
+    glm::vec4 colour;
+    glm::vec2 rotationStyle;
+};
+
+struct SceneUniforms {
+    GLint model, normalMatrix, viewProjection, uvScale, texture, colour, gloss;
+    GLint lightDirection, lightColour, ambient, cameraPosition;
+    GLint fogEnabled, fogColour, fogRange;
+    GLint shadowStrength, shadowSlant, casterCount, casterA, casterB;
+
+    explicit SceneUniforms(GLuint p)
+        : model(glGetUniformLocation(p, "uModel")),
+          normalMatrix(glGetUniformLocation(p, "uNormalMatrix")),
+          viewProjection(glGetUniformLocation(p, "uViewProjection")),
+          uvScale(glGetUniformLocation(p, "uUvScale")),
+          texture(glGetUniformLocation(p, "uTexture")),
+          colour(glGetUniformLocation(p, "uColour")),
+          gloss(glGetUniformLocation(p, "uGloss")),
+          lightDirection(glGetUniformLocation(p, "uLightDirection")),
+          lightColour(glGetUniformLocation(p, "uLightColour")),
+          ambient(glGetUniformLocation(p, "uAmbient")),
+          cameraPosition(glGetUniformLocation(p, "uCameraPosition")),
+          fogEnabled(glGetUniformLocation(p, "uFogEnabled")),
+          fogColour(glGetUniformLocation(p, "uFogColour")),
+          fogRange(glGetUniformLocation(p, "uFogRange")),
+          shadowStrength(glGetUniformLocation(p, "uShadowStrength")),
+          shadowSlant(glGetUniformLocation(p, "uShadowSlant")),
+          casterCount(glGetUniformLocation(p, "uCasterCount")),
+          casterA(glGetUniformLocation(p, "uCasterA")),
+          casterB(glGetUniformLocation(p, "uCasterB")) {}
+};
+
+struct OffscreenTarget {
+    GlFramebuffer framebuffer;
+    GlTexture colour;
+    GlRenderbuffer depth;
+    glm::ivec2 size{0};
+};
+
+bool isSeeThrough(const DrawItem& item) {
+    if (item.colour.a < 0.999f) return true;
+    if (!item.texture.textured()) return false;
+    const TextureDesc& t = item.texture;
+    return t.primary.a < 0.999f || t.secondary.a < 0.999f ||
+           (t.kind == TextureKind::Label && t.accent.a < 0.999f);
+}
+
+float viewDepth(const glm::mat4& view, const glm::vec3& world) { return (view * glm::vec4(world, 1.0f)).z; }
+
+}  // namespace
+
+struct Renderer::Impl {
+    GlProgram sceneProgram;
+    GlProgram skyProgram;
+    GlProgram compositeProgram;
+    GlProgram particleProgram;
+    SceneUniforms scene;
+    GLint skyTop, skyBottom, compositeFrame, particleView, particleViewProjection;
+
+    std::array<ShapeBuffers, kShapeKindCount> shapes;
+    GlVertexArray fullScreenVao = makeVertexArray();
+    GlVertexArray particleVao = makeVertexArray();
+    GlBuffer particleCorners = makeBuffer();
+    GlBuffer particleInstances = makeBuffer();
+    std::size_t particleCapacity = 0;
+
+    TextureCache textures;
+    OffscreenTarget target;
+    float renderScale = 1.0f;
+    RenderStats stats;
+
+    // Scratch kept between frames so a steady scene draws without allocating.
+    std::vector<std::pair<float, int>> seeThrough;
+    std::vector<std::pair<float, int>> particleOrder;
+    std::vector<ParticleInstance> particleData;
+    std::array<glm::vec4, kMaxBlobCasters> casterA{};
+    std::array<glm::vec4, kMaxBlobCasters> casterB{};
+
+    // GL state of the current frame, to skip redundant binds.
+    GLuint boundVao = 0;
+    GLuint boundTexture = 0;
+    int cullState = -1;
+    GLenum frontFace = 0;
+
+    Impl(GlProgram sceneP, GlProgram skyP, GlProgram compositeP, GlProgram particleP)
+        : sceneProgram(std::move(sceneP)),
+          skyProgram(std::move(skyP)),
+          compositeProgram(std::move(compositeP)),
+          particleProgram(std::move(particleP)),
+          scene(sceneProgram.get()),
+          skyTop(glGetUniformLocation(skyProgram.get(), "uTop")),
+          skyBottom(glGetUniformLocation(skyProgram.get(), "uBottom")),
+          compositeFrame(glGetUniformLocation(compositeProgram.get(), "uFrame")),
+          particleView(glGetUniformLocation(particleProgram.get(), "uView")),
+          particleViewProjection(glGetUniformLocation(particleProgram.get(), "uViewProjection")) {
+        for (int i = 0; i < kShapeKindCount; ++i) shapes[i] = uploadShape(static_cast<ShapeKind>(i));
+        setUpParticleBuffers();
+    }
+
+    void setUpParticleBuffers() {
+        const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glBindVertexArray(particleVao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, particleCorners.get());
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances.get());
+        const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleInstance, centreSize)));
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleInstance, colour)));
+        glVertexAttribDivisor(2, 1);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleInstance, rotationStyle)));
+        glVertexAttribDivisor(3, 1);
+        glBindVertexArray(0);
+    }
+
+    // ---- frame ----
+
+    void draw(const RenderScene& s, glm::ivec2 framebufferSize) {
+        stats = {};
+        const glm::ivec2 full = glm::max(framebufferSize, glm::ivec2(1));
+        const bool scaled = renderScale < 0.999f;
+        const glm::ivec2 sceneSize =
+            scaled ? glm::max(glm::ivec2(glm::vec2(full) * renderScale + 0.5f), glm::ivec2(1)) : full;
+        const bool offscreen = scaled && ensureTarget(sceneSize);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? target.framebuffer.get() : 0);
+        const glm::ivec2 viewport = offscreen ? sceneSize : full;
+        resetState(viewport);
+
+        drawSky(s.sky);
+        const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
+        const glm::mat4 view = s.camera.viewMatrix();
+        const glm::mat4 viewProjection = s.camera.projectionMatrix(aspect) * view;
+        drawItems(s, view, viewProjection);
+        drawParticles(s, view, viewProjection);
+
+        if (offscreen) composite(full);
+        glFrontFace(GL_CCW);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+    void resetState(glm::ivec2 viewport) {
+        glViewport(0, 0, viewport.x, viewport.y);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glActiveTexture(GL_TEXTURE0);
+        boundVao = 0;
+        boundTexture = 0;
+        cullState = -1;
+        frontFace = 0;
+    }
+
+    void drawSky(const SkyGradient& sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram.get());
+        glUniform3fv(skyTop, 1, glm::value_ptr(sky.top));
+        glUniform3fv(skyBottom, 1, glm::value_ptr(sky.bottom));
+        glBindVertexArray(fullScreenVao.get());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+
+    void collectCasters(const RenderScene& s) {
+        int count = 0;
+        for (const DrawItem& item : s.items) {
+            if (!item.castsBlobShadow || count == kMaxBlobCasters) continue;
+            const BlobCaster c = blobCasterFor(item);
+            casterA[count] = {c.centre.x, c.centre.y, c.bottom, c.cornerRadius};
+            casterB[count] = {c.axis.x, c.axis.y, c.halfExtents.x, c.halfExtents.y};
+            ++count;
+        }
+        stats.blobCasters = count;
+    }
+
+    void setFrameUniforms(const RenderScene& s, const glm::mat4& viewProjection) {
+        glUseProgram(sceneProgram.get());
+        glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(scene.texture, 0);
+        const glm::vec3 direction = glm::normalize(s.light.direction);
+        glUniform3fv(scene.lightDirection, 1, glm::value_ptr(direction));
+        const glm::vec3 lightColour = s.light.colour * s.light.intensity;
+        glUniform3fv(scene.lightColour, 1, glm::value_ptr(lightColour));
+        glUniform3fv(scene.ambient, 1, glm::value_ptr(s.ambient));
+        glUniform3fv(scene.cameraPosition, 1, glm::value_ptr(s.camera.position));
+        glUniform1i(scene.fogEnabled, s.fog.enabled ? 1 : 0);
+        glUniform3fv(scene.fogColour, 1, glm::value_ptr(s.fog.colour));
+        glUniform2f(scene.fogRange, s.fog.start, s.fog.end);
+        glUniform1f(scene.shadowStrength, std::clamp(s.shadowStrength, 0.0f, 1.0f));
+        // Shadows shift away from the light the further they fall; a low sun is capped.
+        const glm::vec2 slant = glm::vec2(direction.x, direction.z) / std::max(-direction.y, 0.35f);
+        glUniform2fv(scene.shadowSlant, 1, glm::value_ptr(slant));
+        glUniform1i(scene.casterCount, stats.blobCasters);
+        if (stats.blobCasters > 0) {
+            glUniform4fv(scene.casterA, stats.blobCasters, glm::value_ptr(casterA[0]));
+            glUniform4fv(scene.casterB, stats.blobCasters, glm::value_ptr(casterB[0]));
+        }
+    }
+
+    void drawItems(const RenderScene& s, const glm::mat4& view, const glm::mat4& viewProjection) {
+        collectCasters(s);
+        setFrameUniforms(s, viewProjection);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glCullFace(GL_BACK);
+
+        seeThrough.clear();
+        for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
+            const DrawItem& item = s.items[i];
+            if (isSeeThrough(item)) {
+                seeThrough.emplace_back(viewDepth(view, glm::vec3(item.model[3])), i);
+                continue;
+            }
+            if (drawItem(item)) ++stats.opaqueItems;
+        }
+        if (seeThrough.empty()) return;
+        std::sort(seeThrough.begin(), seeThrough.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const auto& entry : seeThrough) {
+            if (drawItem(s.items[entry.second])) ++stats.transparentItems;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    bool drawItem(const DrawItem& item) {
+        const glm::mat3 linear(item.model);
+        const float det = glm::determinant(linear);
+        if (std::abs(det) < 1e-12f) return false;  // squashed flat: nothing to see
+        const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
+
+        // The world is left-handed, so outward faces reach the screen clockwise; a mirroring
+        // model matrix turns them around.
+        setFrontFace(det > 0.0f ? GL_CW : GL_CCW);
+        setCulling(item.shape != ShapeKind::Plane);
+        const ShapeBuffers& mesh = shapes[static_cast<int>(item.shape)];
+        if (boundVao != mesh.vao.get()) {
+            boundVao = mesh.vao.get();
+            glBindVertexArray(boundVao);
+        }
+        const GLuint texture = textures.glTexture(item.texture);
+        if (boundTexture != texture) {
+            boundTexture = texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glUniformMatrix4fv(scene.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(scene.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform2fv(scene.uvScale, 1, glm::value_ptr(item.uvScale));
+        glUniform4fv(scene.colour, 1, glm::value_ptr(item.colour));
+        glUniform1f(scene.gloss, std::clamp(item.gloss, 0.0f, 1.0f));
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        return true;
+    }
+
+    void setFrontFace(GLenum face) {
+        if (frontFace == face) return;
+        frontFace = face;
+        glFrontFace(face);
+    }
+
+    void setCulling(bool on) {
+        if (cullState == static_cast<int>(on)) return;
+        cullState = static_cast<int>(on);
+        if (on) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+    }
+
+    void drawParticles(const RenderScene& s, const glm::mat4& view, const glm::mat4& viewProjection) {
+        if (s.particles.empty()) return;
+        particleOrder.clear();
+        for (int i = 0; i < static_cast<int>(s.particles.size()); ++i) {
+            particleOrder.emplace_back(viewDepth(view, s.particles[i].position), i);
+        }
+        std::sort(particleOrder.begin(), particleOrder.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        particleData.clear();
+        for (const auto& entry : particleOrder) {
+            const QuadParticle& p = s.particles[entry.second];
+            particleData.push_back({glm::vec4(p.position, p.size), p.colour,
+                                    glm::vec2(p.rotation, static_cast<float>(p.style))});
+        }
+        const auto bytes = static_cast<GLsizeiptr>(particleData.size() * sizeof(ParticleInstance));
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances.get());
+        if (particleData.size() > particleCapacity) {
+            particleCapacity = particleData.capacity();
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)),
+                         nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleData.data());
+
+        glUseProgram(particleProgram.get());
+        glUniformMatrix4fv(particleView, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        cullState = 0;
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(particleVao.get());
+        boundVao = particleVao.get();
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleData.size()));
+        ++stats.drawCalls;
+        stats.particles = static_cast<int>(particleData.size());
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // ---- reduced resolution ----
+
+    bool ensureTarget(glm::ivec2 size) {
+        if (target.framebuffer && target.size == size) return true;
+        OffscreenTarget t{makeFramebuffer(), makeTexture(), makeRenderbuffer(), size};
+        glBindTexture(GL_TEXTURE_2D, t.colour.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour.get(), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth.get());
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::error("renderer: cannot draw at a reduced resolution here; drawing at full resolution");
+            renderScale = 1.0f;
+            return false;
+        }
+        target = std::move(t);
+        return true;
+    }
+
+    void composite(glm::ivec2 full) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, full.x, full.y);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(compositeProgram.get());
+        glUniform1i(compositeFrame, 0);
+        glBindTexture(GL_TEXTURE_2D, target.colour.get());
+        glBindVertexArray(fullScreenVao.get());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::create(Window& window) {
+    window.makeCurrent();
+    auto sceneP = buildProgram("scene", shaders::kSceneVertex, shaders::kSceneFragment);
+    auto skyP = buildProgram("sky", shaders::kFullScreenVertex, shaders::kSkyFragment);
+    auto compositeP = buildProgram("composite", shaders::kFullScreenVertex, shaders::kCompositeFragment);
+    auto particleP = buildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment);
+    if (!sceneP || !skyP || !compositeP || !particleP) {
+        Log::error("renderer: shaders failed to build; nothing can be drawn");
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>(std::move(*sceneP), std::move(*skyP), std::move(*compositeP),
+                                       std::move(*particleP));
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::draw(const RenderScene& scene, glm::ivec2 framebufferSize) { impl_->draw(scene, framebufferSize); }
+void Renderer::setRenderScale(float scale) { impl_->renderScale = std::clamp(scale, 0.25f, 1.0f); }
+float Renderer::renderScale() const { return impl_->renderScale; }
+TextureCache& Renderer::textures() { return impl_->textures; }
+const RenderStats& Renderer::lastStats() const { return impl_->stats; }
+
+}  // namespace engine

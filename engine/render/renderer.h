@@ -1,0 +1,48 @@
+#pragma once
+// Draws a RenderScene with OpenGL: sky gradient, shaded shapes with procedural textures and
+// blob shadows, see-through items back to front, then particles.
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/render_scene.h"
+
+namespace engine {
+
+class TextureCache;
+class Window;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int opaqueItems = 0;
+    int transparentItems = 0;
+    int particles = 0;
+    int blobCasters = 0;
+};
+
+class Renderer {
+public:
+    // Uses the window's GL context. Empty when the shaders do not build (logged).
+    static std::unique_ptr<Renderer> create(Window& window);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws into the window's back buffer, sized `framebufferSize` (Window::drawableSize()).
+    void draw(const RenderScene& scene, glm::ivec2 framebufferSize);
+
+    // Draws the 3D scene at this share of the framebuffer's resolution (0.25..1) and scales it
+    // up; the UI stays sharp.
+    void setRenderScale(float scale);
+    float renderScale() const;
+
+    TextureCache& textures();
+    const RenderStats& lastStats() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/blob_shadow.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+#include "tests/render/gl_test_context.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+
+DrawItem box(glm::vec3 position, glm::vec3 scale, glm::vec4 colour) {
+    DrawItem item;
+    item.shape = ShapeKind::Box;
+    item.model = glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
+    item.colour = colour;
+    item.gloss = 0.0f;
+    return item;
+}
+
+RenderScene sceneLookingAtOrigin() {
+    RenderScene scene;
+    scene.camera = RenderCamera::lookingAt({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f});
+    scene.sky.top = {0.1f, 0.2f, 0.9f};
+    scene.sky.bottom = {0.1f, 0.2f, 0.9f};
+    return scene;
+}
+
+bool isRed(const Rgba8& c) { return c.r > 140 && c.g < 60 && c.b < 60; }
+bool isGreen(const Rgba8& c) { return c.g > 230 && c.r < 20 && c.b < 20; }
+bool isSky(const Rgba8& c) { return c.b > 180 && c.r < 60; }
+
+class RendererFrameTest : public GlTest {};
+
+TEST_F(RendererFrameTest, RedBoxInTheMiddleAndUiRectInTheBottomLeftCorner) {
+    RenderScene scene = sceneLookingAtOrigin();
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kRed));
+    const Image frame = gl->drawFrame(scene, [](UiPainter& ui) { ui.rect({0, 0, 30, 30}, kGreen); });
+
+    const int w = frame.width;
+    const int h = frame.height;
+    EXPECT_TRUE(isRed(frame.at(w / 2, h / 2)));
+    EXPECT_TRUE(isGreen(frame.at(5, 5))) << "the UI origin is the bottom left";
+    EXPECT_FALSE(isGreen(frame.at(5, h - 6)));
+    EXPECT_TRUE(isSky(frame.at(w / 2, h - 3)));
+    EXPECT_TRUE(isSky(frame.at(w - 3, h / 2)));
+}
+
+// A green box inside a red one stays hidden only while the faces towards the camera are the
+// ones drawn, which must hold for mirrored and turned model matrices too.
+struct OrientationCase {
+    const char* name;
+    glm::mat4 model;
+};
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
+
+
+class RendererOrientationTest : public GlTest, public ::testing::WithParamInterface<OrientationCase> {};
+
+TEST_P(RendererOrientationTest, OuterFacesHideWhatIsInside) {
+    RenderScene scene = sceneLookingAtOrigin();
+    DrawItem outer = box({0, 0, 0}, glm::vec3(1.0f), kRed);
+    outer.model = GetParam().model * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
+    scene.items.push_back(outer);
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(0.5f), kGreen));
+    const Image frame = gl->drawFrame(scene);
+    const Rgba8 centre = frame.at(frame.width / 2, frame.height / 2);
+    EXPECT_TRUE(isRed(centre)) << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, RendererOrientationTest,
+    ::testing::Values(OrientationCase{"Plain", glm::mat4(1.0f)},
+                      OrientationCase{"MirroredX", glm::scale(glm::mat4(1.0f), {-1.0f, 1.0f, 1.0f})},
+                      OrientationCase{"TurnedHalfRound", glm::rotate(glm::mat4(1.0f), 3.14159f, {0.0f, 1.0f, 0.0f})},
+                      OrientationCase{"UpsideDown", glm::rotate(glm::mat4(1.0f), 3.14159f, {1.0f, 0.0f, 0.0f})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Blob shadows: a grey floor and a box above it, lit from straight above.
+struct ShadowCase {
+    const char* name;
+    float boxBottom;
+    bool casts;
+    bool expectShadow;
+};
+void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
+
+
+class BlobShadowFrameTest : public GlTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(BlobShadowFrameTest, DarkensTheFloorOnlyUnderACasterAboveIt) {
+    const ShadowCase& c = GetParam();
+    RenderScene scene;
+    scene.camera = RenderCamera::lookingAt({0.0f, 1.5f, -4.0f}, {0.0f, 0.0f, 0.0f});
+    scene.light.direction = {0.0f, -1.0f, 0.0f};
+    DrawItem floor;
+    floor.shape = ShapeKind::Plane;
+    floor.model = glm::scale(glm::mat4(1.0f), glm::vec3(20.0f));
+    floor.colour = {0.7f, 0.7f, 0.7f, 1.0f};
+    floor.gloss = 0.0f;
+    scene.items.push_back(floor);
+    DrawItem caster = box({0.0f, c.boxBottom + 0.5f, 0.0f}, glm::vec3(1.0f), kRed);
+    caster.castsBlobShadow = c.casts;
+    scene.items.push_back(caster);
+
+    const Image frame = gl->drawFrame(scene);
+    // Just in front of the box's foot (visible below its front face) and far off to the side.
+    const glm::ivec2 under = projectToPixel(scene.camera, {0.0f, 0.0f, -0.4f}, gl->size());
+    const glm::ivec2 away = projectToPixel(scene.camera, {1.2f, 0.0f, -0.4f}, gl->size());
+    ASSERT_LT(away.x, frame.width);
+    const float shaded = luminance(frame.at(under.x, under.y));
+    const float open = luminance(frame.at(away.x, away.y));
+    if (c.expectShadow) {
+        EXPECT_LT(shaded, open * 0.8f);
+    } else {
+        EXPECT_NEAR(shaded, open, 4.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casters, BlobShadowFrameTest,
+                         ::testing::Values(ShadowCase{"JustAbove", 0.15f, true, true},
+                                           ShadowCase{"NotCasting", 0.15f, false, false},
+                                           ShadowCase{"BelowTheFloor", -2.0f, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What lies in front of a red box decides the middle pixel.
+struct OverlayCase {
+    const char* name;
+    bool particle;     // a white square particle, else a see-through blue box
+    float depth;       // z of the overlay; the red box's front face is at -0.75
+    bool expectRed;    // hidden behind the box
+};
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
+
+
+class OverlayFrameTest : public GlTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(OverlayFrameTest, BlendsInFrontAndHidesBehind) {
+    const OverlayCase& c = GetParam();
+    RenderScene scene = sceneLookingAtOrigin();
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kRed));
+    if (c.particle) {
+        scene.particles.push_back({{0.0f, 0.0f, c.depth}, 0.6f, {1, 1, 1, 1}, 0.0f, ParticleStyle::Square});
+    } else {
+        scene.items.push_back(box({0.0f, 0.0f, c.depth}, {0.6f, 0.6f, 0.1f}, {0.0f, 0.0f, 1.0f, 0.5f}));
+    }
+    const Image frame = gl->drawFrame(scene);
+    const Rgba8 m = frame.at(frame.width / 2, frame.height / 2);
+    if (c.expectRed) {
+        EXPECT_TRUE(isRed(m));
+    } else if (c.particle) {
+        EXPECT_GT(m.g, 200);
+        EXPECT_GT(m.b, 200);
+    } else {
+        EXPECT_GT(m.r, 50);
+        EXPECT_GT(m.b, 80);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, OverlayFrameTest,
+                         ::testing::Values(OverlayCase{"ParticleInFront", true, -1.5f, false},
+                                           OverlayCase{"ParticleBehind", true, 1.5f, true},
+                                           OverlayCase{"GlassInFront", false, -1.5f, false},
+                                           OverlayCase{"GlassBehind", false, 1.5f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RenderScaleTest : public GlTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RenderScaleTest, ReducedResolutionStillFillsTheWholeFrame) {
+    gl->renderer->setRenderScale(GetParam());
+    RenderScene scene = sceneLookingAtOrigin();
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kRed));
+    const Image frame = gl->drawFrame(scene, [](UiPainter& ui) { ui.rect({0, 0, 30, 30}, kGreen); });
+    EXPECT_TRUE(isRed(frame.at(frame.width / 2, frame.height / 2)));
+    EXPECT_TRUE(isSky(frame.at(frame.width - 3, frame.height - 3)));
+    EXPECT_TRUE(isSky(frame.at(frame.width / 2, frame.height / 4)));
+    EXPECT_TRUE(isGreen(frame.at(5, 5)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RenderScaleTest, ::testing::Values(1.0f, 0.5f, 0.3f));
+
+TEST_F(RendererFrameTest, TexturesAreMadeOncePerDescription) {
+    TextureCache& cache = gl->renderer->textures();
+    TextureDesc stripes;
+    stripes.kind = TextureKind::Stripes;
+    stripes.primary = kRed;
+    TextureDesc other = stripes;
+    other.repeat = 7;
+    const std::size_t before = cache.size();
+    const unsigned first = cache.glTexture(stripes);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(cache.glTexture(stripes), first);
+    EXPECT_NE(cache.glTexture(other), first);
+    EXPECT_EQ(cache.size(), before + 2);
+}
+
+TEST_F(RendererFrameTest, CountsWhatItDrew) {
+    RenderScene scene = sceneLookingAtOrigin();
+    for (int i = 0; i < kMaxBlobCasters + 5; ++i) {
+        DrawItem item = box({0, 0, 0}, glm::vec3(0.1f), kRed);
+        item.castsBlobShadow = true;
+        scene.items.push_back(item);
+    }
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(0.1f), {1, 0, 0, 0.5f}));
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(0.0f), kRed));  // squashed flat: skipped
+    scene.particles.resize(3);
+    gl->drawFrame(scene);
+    const RenderStats& stats = gl->renderer->lastStats();
+    EXPECT_EQ(stats.opaqueItems, kMaxBlobCasters + 5);
+    EXPECT_EQ(stats.transparentItems, 1);
+    EXPECT_EQ(stats.particles, 3);
+    EXPECT_EQ(stats.blobCasters, kMaxBlobCasters);
+}
+
+}  // namespace
+}  // namespace engine::testing
