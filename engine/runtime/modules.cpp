@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/audio_module.h"
 #include "engine/automation/driver.h"
 #include "engine/runtime/engine.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 void installDefaultModules(Engine& engine) {
     // Frame services in frame order; each adds itself here.
     engine.addModule(std::make_unique<AutomationDriver>(engine));
+    engine.addModule(std::make_unique<AudioModule>(engine));
 }
 
 }  // namespace engine
