@@ -78,8 +78,9 @@ TEST(Instruments, PlayInTune) {
             instrument.play(track, hz);
             const auto s = std::move(track).finish(0.9f);
             const double got = measuredHz(s, toSamples(0.2), hz);
-            // A quarter of a semitone is where a tune starts to sound sour.
-            EXPECT_NEAR(1200.0 * std::log2(got / hz), 0.0, 25.0) << instrument.what << " " << name;
+            // Five cents: well inside what an ear hears as in tune, and far tighter than a string
+            // whose delay was rounded to whole samples.
+            EXPECT_NEAR(1200.0 * std::log2(got / hz), 0.0, 5.0) << instrument.what << " " << name;
         }
     }
 }
