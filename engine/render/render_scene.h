@@ -94,7 +94,7 @@ struct RenderCamera {
 struct DirectionalLight {
     glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));  // the way the light travels
     glm::vec3 colour{1.0f, 0.97f, 0.92f};
-    float intensity = 1.0f;
+    float intensity = 0.85f;
 };
 
 struct SkyGradient {
@@ -113,7 +113,7 @@ struct Fog {
 struct RenderScene {
     RenderCamera camera;
     DirectionalLight light;
-    glm::vec3 ambient{0.42f, 0.45f, 0.52f};  // light from the sky; the ground side gets a darker share
+    glm::vec3 ambient{0.36f, 0.39f, 0.46f};  // light from the sky; the ground side gets a darker share
     SkyGradient sky;
     Fog fog;
     float shadowStrength = 0.55f;  // how dark a blob shadow gets at contact, 0..1

@@ -65,9 +65,9 @@ float blobOcclusion(vec3 p, vec3 n) {
         vec2 local = vec2(dot(d, b.xy), dot(d, vec2(-b.y, b.x)));
         float size = max(min(b.z, b.w), 0.02);
         float dist = roundedBox(local, b.zw, a.w);
-        float blur = 0.02 + 0.35 * size + 0.5 * gap;
-        float cover = 1.0 - smoothstep(-blur, blur * 0.6, dist);
-        float fade = size / (size + 0.9 * gap);
+        float blur = 0.03 + 0.3 * size + 0.35 * gap;
+        float cover = 1.0 - smoothstep(-blur, blur * 0.7, dist);
+        float fade = (size + 0.1) / (size + 0.1 + 0.6 * gap);
         occlusion = max(occlusion, cover * fade);
     }
     return occlusion * facingUp;

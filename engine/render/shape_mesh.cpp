@@ -77,22 +77,25 @@ ShapeMesh buildPlane() {
     return mesh;
 }
 
-// Angle around y for segment i, and the direction it faces. u grows to the viewer's right,
-// which in left-handed axes is clockwise seen from above.
+// The direction segment i of a round shape faces. u = i / segments grows to the right of a
+// viewer outside, and u = 0.25 faces -z, so a camera looking along +z sees a label centred.
 glm::vec3 ringDirection(int i) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
-    return {-glm::sin(a), 0.0f, -glm::cos(a)};
+    const float a = glm::two_pi<float>() * (static_cast<float>(i) / kRoundSegments - 0.25f);
+    return {glm::sin(a), 0.0f, -glm::cos(a)};
 }
 float ringU(int i) { return static_cast<float>(i) / kRoundSegments; }
 
+// Caps take the colour at the matching edge of the side texture, so a labelled can gets a
+// lid in its rim colour instead of a squashed copy of the label.
 void addCap(MeshWriter& w, float y, glm::vec3 normal) {
-    const auto centre = w.vertex({0, y, 0}, normal, {0.5f, 0.5f});
+    const float v = y > 0.0f ? 0.995f : 0.005f;
+    const auto centre = w.vertex({0, y, 0}, normal, {0.5f, v});
     std::uint32_t previous = 0;
     for (int i = 0; i <= kRoundSegments; ++i) {
         const glm::vec3 d = ringDirection(i % kRoundSegments) * 0.5f;
-        const auto v = w.vertex({d.x, y, d.z}, normal, {0.5f + d.x, 0.5f + d.z});
-        if (i > 0) w.triangle(centre, previous, v);
-        previous = v;
+        const auto vertex = w.vertex({d.x, y, d.z}, normal, {ringU(i), v});
+        if (i > 0) w.triangle(centre, previous, vertex);
+        previous = vertex;
     }
 }
 

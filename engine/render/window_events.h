@@ -12,6 +12,7 @@ struct PointerEvent {
     PointerKind kind = PointerKind::Down;
     float x = 0.0f;
     float y = 0.0f;
+    friend bool operator==(const PointerEvent&, const PointerEvent&) = default;
 };
 
 enum class Key { Space, F1, Escape };
@@ -19,6 +20,7 @@ enum class Key { Space, F1, Escape };
 struct KeyEvent {
     Key key = Key::Space;
     bool pressed = true;  // false: released
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
 // Everything that arrived since the previous poll.
