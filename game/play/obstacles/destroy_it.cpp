@@ -1,0 +1,9 @@
+#include "game/play/obstacles/destroy_it.h"
+
+#include "engine/object/game_object.h"
+
+void DestroyIt::DestroyThis() { engine::Destroy(gameObject()); }
+
+void DestroyIt::reflect(engine::Reflector<DestroyIt>& r) {
+    r.method("DestroyThis", &DestroyIt::DestroyThis);
+}

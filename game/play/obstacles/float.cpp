@@ -1,0 +1,27 @@
+#include "game/play/obstacles/float.h"
+
+#include <cmath>
+
+#include "engine/object/game_object.h"
+#include "engine/platform/random.h"
+#include "engine/runtime/engine.h"
+
+void Float::Start() {
+    Phase = engine().random().Range(0.0f, 1.0f);
+    OriginalPosition = transform().position().y;
+}
+
+void Float::Update() {
+    const double time = engine().clock().time();
+    glm::vec3 p = transform().position();
+    p.y = OriginalPosition +
+          Height * static_cast<float>(std::sin((time + Phase) * Speed)) * 0.5f;
+    transform().setPosition(p);
+}
+
+void Float::reflect(engine::Reflector<Float>& r) {
+    r.field("Height", &Float::Height)
+        .field("Speed", &Float::Speed)
+        .field("Phase", &Float::Phase)
+        .field("OriginalPosition", &Float::OriginalPosition);
+}

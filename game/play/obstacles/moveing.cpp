@@ -1,0 +1,26 @@
+#include "game/play/obstacles/moveing.h"
+
+#include <cmath>
+
+#include "engine/object/game_object.h"
+#include "engine/platform/random.h"
+#include "engine/runtime/engine.h"
+
+void Moveing::Start() {
+    Phase = engine().random().Range(0.0f, 1.0f);
+    OriginalPosition = transform().position().x;
+}
+
+void Moveing::Update() {
+    const double time = engine().clock().time();
+    glm::vec3 p = transform().position();
+    p.x = OriginalPosition + Width * static_cast<float>(std::sin((time + Phase) * Speed)) * 0.5f;
+    transform().setPosition(p);
+}
+
+void Moveing::reflect(engine::Reflector<Moveing>& r) {
+    r.field("Width", &Moveing::Width)
+        .field("Speed", &Moveing::Speed)
+        .field("Phase", &Moveing::Phase)
+        .field("OriginalPosition", &Moveing::OriginalPosition);
+}
