@@ -65,7 +65,7 @@ void AudioPlayer::stop() {
 void AudioPlayer::setVolume(float volume) {
     if (auto out = output()) {
         out->setVolume(id_, volume);
-        volume_ = out->player(id_)->volume;  // the output checks and clamps it
+        if (auto state = out->player(id_)) volume_ = state->volume;  // the output checks and clamps it
     } else if (std::isfinite(volume)) {
         volume_ = std::clamp(volume, 0.0f, 1.0f);
     }

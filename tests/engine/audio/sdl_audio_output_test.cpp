@@ -3,16 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace engine {
 namespace {
 
+// Chooses SDL's audio driver for one test and puts back whatever was chosen before.
+class DriverChoice {
+public:
+    explicit DriverChoice(const char* driver) {
+        if (const char* old = std::getenv(kVariable)) previous_ = old;
+        setenv(kVariable, driver, 1);
+    }
+    ~DriverChoice() {
+        if (previous_) setenv(kVariable, previous_->c_str(), 1);
+        else unsetenv(kVariable);
+    }
+    DriverChoice(const DriverChoice&) = delete;
+    DriverChoice& operator=(const DriverChoice&) = delete;
+
+private:
+    static constexpr const char* kVariable = "SDL_AUDIODRIVER";
+    std::optional<std::string> previous_;
+};
+
 // SDL's dummy driver runs the real callback thread without any hardware.
 std::shared_ptr<AudioOutput> openDummyDevice() {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto out = openSdlAudioOutput();
-    unsetenv("SDL_AUDIODRIVER");
-    return out;
+    DriverChoice dummy("dummy");
+    return openSdlAudioOutput();
 }
 
 TEST(SdlAudioOutput, KeepsTheSameRecordWhilePlaying) {
@@ -42,9 +61,11 @@ TEST(SdlAudioOutput, KeepsTheSameRecordWhilePlaying) {
 }
 
 TEST(SdlAudioOutput, ABadDriverFallsBackToTheRecorder) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto out = openAudioOutput(true);
-    unsetenv("SDL_AUDIODRIVER");
+    std::shared_ptr<AudioOutput> out;
+    {
+        DriverChoice missing("no-such-driver");
+        out = openAudioOutput(true);
+    }
     ASSERT_NE(out, nullptr);
     EXPECT_STREQ(out->kind(), "silent");
 }
