@@ -1,0 +1,32 @@
+#include "game/ads/ads_ids.h"
+
+#include "sdk/mediation/ads_settings.h"
+
+std::string AdsIds::SDKKey;
+std::string AdsIds::BannerAdUnitId;
+std::string AdsIds::MRECBannerAdUnitId;
+std::string AdsIds::InterstitialAdUnitId;
+std::string AdsIds::RewardedAdUnitId;
+std::string AdsIds::AppOpenAdTier1 = "tintoss-appopen-tier1";
+std::string AdsIds::AppOpenAdTier2 = "tintoss-appopen-tier2";
+std::string AdsIds::AppOpenAdTier3 = "tintoss-appopen-tier3";
+
+std::vector<std::string> AdsIds::LoadFile(const std::string& path) {
+    const sdk::AdsSettingsResult result = sdk::loadAdsSettingsFile(path);
+    if (!result.ok()) return result.errors;
+    const sdk::AdsSettings& s = *result.settings;
+    SDKKey = s.sdkKey;
+    BannerAdUnitId = s.bannerAdUnitId;
+    MRECBannerAdUnitId = s.mrecAdUnitId;
+    InterstitialAdUnitId = s.interstitialAdUnitId;
+    RewardedAdUnitId = s.rewardedAdUnitId;
+    return {};
+}
+
+void AdsIds::UseTestIds() {
+    SDKKey = "test-sdk-key";
+    BannerAdUnitId = "test-banner";
+    MRECBannerAdUnitId = "test-mrec";
+    InterstitialAdUnitId = "test-interstitial";
+    RewardedAdUnitId = "test-rewarded";
+}

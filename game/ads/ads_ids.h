@@ -1,0 +1,24 @@
+#pragma once
+// The SDK key and the ad unit ids: build settings, read from the ads settings file at start.
+// An empty id switches its format off.
+#include <string>
+#include <vector>
+
+class AdsIds {
+public:
+    static std::string SDKKey;
+    static std::string BannerAdUnitId;
+    static std::string MRECBannerAdUnitId;
+    static std::string InterstitialAdUnitId;
+    static std::string RewardedAdUnitId;
+    static std::string AppOpenAdTier1;
+    static std::string AppOpenAdTier2;
+    static std::string AppOpenAdTier3;
+
+    static constexpr const char* kSettingsFile = TINTOSS_ASSETS_DIR "/settings/ads.json";
+
+    // Takes the ids from the settings file; returns the problems found (then nothing changes).
+    static std::vector<std::string> LoadFile(const std::string& path = kSettingsFile);
+    // Every id set to a test value, for unit tests that build their own controller.
+    static void UseTestIds();
+};
