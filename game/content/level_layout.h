@@ -13,7 +13,7 @@ struct Point {
     float z;
 };
 
-// --- Camera -----------------------------------------------------------------------------------
+// --- Camera (world) ---------------------------------------------------------------------------
 // Eye height of a standing player, a step behind the throwing line.
 inline constexpr Point kCameraPosition{0.0f, 1.6f, -1.5f};
 // Aimed a little below the eye at the middle of the stand area, so table tops read as surfaces
@@ -23,12 +23,12 @@ inline constexpr Point kCameraLookAt{0.0f, 1.2f, 5.0f};
 // for a 3 m wide stand area at 6.5 m.
 inline constexpr float kCameraVerticalFovDegrees = 55.0f;
 
-// --- Level area -------------------------------------------------------------------------------
-// The level root sits 6.5 m in front of the camera: far enough that a throw has a visible arc,
-// near enough that a can is still a clear target on a small screen.
+// --- Level area (level-local from here on; the origin's y is the floor, so y is the same) -----
+// The level root sits 6.5 m in front of the camera (world), on the plane the lob aims at: far
+// enough that a throw has a visible arc, near enough that a can is still a clear target.
 inline constexpr Point kLevelOrigin{0.0f, 0.0f, 5.0f};
-// Everything a level places must stay inside this box (level-local), or part of it leaves the
-// picture: at the near edge (5.5 m from the camera) the view is about 3.2 m wide.
+// Everything a level places must stay inside this box, or part of it leaves the picture: at
+// the near edge (5.5 m from the camera) the view is about 3.2 m wide.
 inline constexpr float kPlayHalfWidth = 1.5f;
 inline constexpr float kPlayNearZ = -1.0f;
 inline constexpr float kPlayFarZ = 2.0f;
@@ -53,7 +53,7 @@ inline constexpr float kCanMass = 0.25f;
 // Neighbouring cans stand this far apart so they do not start the level touching and jittering.
 inline constexpr float kCanGap = 0.01f;
 
-// --- Ball -------------------------------------------------------------------------------------
+// --- Ball (its rest position is world) ---------------------------------------------------------
 // A little smaller than a can is wide, and heavy enough that a clean hit clears about three.
 inline constexpr float kBallRadius = 0.10f;
 inline constexpr float kBallMass = 0.45f;

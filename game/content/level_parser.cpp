@@ -112,9 +112,10 @@ KeyList kindNames() {
 std::string an(ItemKind kind) { return "a \"" + std::string(kindName(kind)) + "\""; }
 
 // The one key of `keys` present in `object`; a complaint when there are several.
-const std::string* singleKeyOf(const Json& object, const std::string& place, const KeyList& keys,
-                               std::string_view what, JsonReader& reader) {
-    const std::string* found = nullptr;
+std::optional<std::string> singleKeyOf(const Json& object, const std::string& place,
+                                       const KeyList& keys, std::string_view what,
+                                       JsonReader& reader) {
+    std::optional<std::string> found;
     for (const auto& [key, value] : object.items()) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
         if (found) {
@@ -123,7 +124,7 @@ const std::string* singleKeyOf(const Json& object, const std::string& place, con
                                                      "\"");
             continue;
         }
-        found = &key;
+        found = key;
     }
     return found;
 }
@@ -279,7 +280,7 @@ private:
         for (auto key : kAllMoverKeys) {
             if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) movers.push_back(key);
         }
-        if (const std::string* key = singleKeyOf(value, place, movers, "mover", reader_)) {
+        if (const auto key = singleKeyOf(value, place, movers, "mover", reader_)) {
             out.mover = mover(*key, value.at(*key), memberPlace(place, *key));
             if (out.prop && out.prop->dynamic) {
                 reader_.fail(memberPlace(place, *key),
@@ -292,7 +293,7 @@ private:
                 removals.push_back(key);
             }
         }
-        if (const std::string* key =
+        if (const auto key =
                 singleKeyOf(value, place, removals, "timed removal", reader_)) {
             out.removal = removal(*key, value.at(*key), memberPlace(place, *key));
         }
@@ -429,7 +430,7 @@ private:
             if (!size) return std::nullopt;
             out.size = *size;
         }
-        if (const std::string* key = singleKeyOf(value, place, kAllMoverKeys, "mover", reader_)) {
+        if (const auto key = singleKeyOf(value, place, kAllMoverKeys, "mover", reader_)) {
             out.mover = mover(*key, value.at(*key), memberPlace(place, *key));
         }
         return out;
@@ -452,7 +453,7 @@ private:
                              "only a dynamic prop has a mass (add \"dynamic\": true)");
             }
         }
-        if (const std::string* key =
+        if (const auto key =
                 singleKeyOf(value, place, kPropComponentKeys, "prop component", reader_)) {
             const Json& record = value.at(*key);
             const std::string at = memberPlace(place, *key);

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "game/content/level_layout.h"
+
 namespace game::content {
 
 struct Vec3 {
@@ -115,8 +117,8 @@ std::string_view removalName(RemovalComponent component);
 
 // --- Kind-specific components -------------------------------------------------------------------
 struct CanRedObjectParams {
-    float explosionForce = 2.0f;
-    float explosionRadius = 0.9f;
+    float explosionForce = layout::kRedCanBlastForce;
+    float explosionRadius = layout::kRedCanBlastRadius;
     friend bool operator==(const CanRedObjectParams&, const CanRedObjectParams&) = default;
 };
 struct CardBoardParams {
