@@ -11,9 +11,12 @@ bool readable(const char* path) { return std::ifstream(path, std::ios::binary).g
 
 }  // namespace
 
-bool UiFonts::load() {
+bool UiFonts::load(float pixelRatio) {
     ImGuiIO& io = ImGui::GetIO();
+    const float ratio = pixelRatio > 1.0f ? pixelRatio : 1.0f;
+    io.FontGlobalScale = 1.0f / ratio;  // the inspector's text; the painter passes sizes itself
     if (!readable(kUiFontPath) || !readable(kUiBoldFontPath)) {
+        io.FontGlobalScale = 1.0f;
         ImFont* fallback = io.Fonts->AddFontDefault();
         regular_.fill(fallback);
         bold_.fill(fallback);
@@ -23,10 +26,10 @@ bool UiFonts::load() {
     config.OversampleH = 2;
     config.OversampleV = 1;
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
-        regular_[i] = io.Fonts->AddFontFromFileTTF(kUiFontPath, kSizes[i], &config);
+        regular_[i] = io.Fonts->AddFontFromFileTTF(kUiFontPath, kSizes[i] * ratio, &config);
     }
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
-        bold_[i] = io.Fonts->AddFontFromFileTTF(kUiBoldFontPath, kSizes[i], &config);
+        bold_[i] = io.Fonts->AddFontFromFileTTF(kUiBoldFontPath, kSizes[i] * ratio, &config);
     }
     return true;
 }

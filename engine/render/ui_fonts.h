@@ -14,9 +14,10 @@ class UiFonts {
 public:
     static constexpr std::array<float, 4> kSizes{18.0f, 30.0f, 48.0f, 80.0f};
 
-    // Fills the current ImGui context's atlas. False when the files are missing and ImGui's
-    // own font stands in for every size.
-    bool load();
+    // Fills the current ImGui context's atlas, rasterised at `pixelRatio` framebuffer pixels per
+    // window pixel so text stays sharp on high-DPI screens. False when the files are missing and
+    // ImGui's own font stands in for every size.
+    bool load(float pixelRatio);
     ImFont* pick(float size, bool bold) const;
 
 private:

@@ -44,7 +44,7 @@ struct UiLayer::Impl {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // the inspector keeps no layout file in the working directory
         io.LogFilename = nullptr;
-        builtInFont = !fonts.load();
+        builtInFont = !fonts.load(pixelRatio());
         if (builtInFont) {
             Log::warning(std::string("UI font not found (") + kUiFontPath + "); using ImGui's built-in font");
         }
@@ -61,6 +61,11 @@ struct UiLayer::Impl {
         }
         WindowAccess::setRawEventListener(window, [](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
         return true;
+    }
+
+    float pixelRatio() const {
+        const glm::ivec2 size = window.size();
+        return size.x > 0 ? static_cast<float>(window.drawableSize().x) / static_cast<float>(size.x) : 1.0f;
     }
 
     static void styleInspector() {

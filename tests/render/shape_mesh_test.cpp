@@ -68,9 +68,9 @@ TEST_P(ShapeMeshTest, TrianglesAreWoundOutwardAndNotFlat) {
     }
 }
 
-// Closed shapes have no holes: every edge borders exactly two triangles, once each way.
-TEST_P(ShapeMeshTest, ClosedShapesHaveNoHoles) {
-    if (!GetParam().closed) GTEST_SKIP() << "open by design";
+// Neighbouring triangles agree on their winding; closed shapes also have no holes: every edge
+// borders exactly two triangles, once each way.
+TEST_P(ShapeMeshTest, EdgesAreSharedConsistently) {
     using Key = std::tuple<long, long, long>;
     const auto key = [](glm::vec3 p) {
         return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
@@ -83,44 +83,70 @@ TEST_P(ShapeMeshTest, ClosedShapesHaveNoHoles) {
     }
     for (const auto& [edge, count] : directed) {
         EXPECT_EQ(count, 1) << "edge used twice in one direction";
+        if (!GetParam().closed) continue;
         const auto reverse = directed.find({edge.second, edge.first});
         EXPECT_TRUE(reverse != directed.end() && reverse->second == 1) << "edge without a neighbour";
     }
 }
 
+// The direction texture coordinates grow in across a triangle.
+struct UvGradient {
+    glm::vec3 u;
+    glm::vec3 v;
+    glm::vec3 normal;
+};
+
+UvGradient uvGradient(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+    const glm::vec3 e1 = b.position - a.position;
+    const glm::vec3 e2 = c.position - a.position;
+    const glm::vec3 n = glm::cross(e1, e2);
+    const auto gradient = [&](float fa, float fb, float fc) {
+        return ((fb - fa) * glm::cross(e2, n) + (fc - fa) * glm::cross(n, e1)) / glm::dot(n, n);
+    };
+    return {gradient(a.uv.x, b.uv.x, c.uv.x), gradient(a.uv.y, b.uv.y, c.uv.y), glm::normalize(n)};
+}
+
+class ShapeSideTextureTest : public ShapeMeshTest {};
+
 // On side faces a viewer outside sees u grow to the right and v grow upward, so labels read.
-TEST_P(ShapeMeshTest, SideTexturesReadLeftToRightAndUpright) {
-    if (GetParam().shape == ShapeKind::Plane) GTEST_SKIP() << "no side faces";
+TEST_P(ShapeSideTextureTest, ReadsLeftToRightAndUpright) {
     int checked = 0;
     for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
         const MeshVertex& a = mesh.vertices[mesh.indices[i]];
         const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
         const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
-        const glm::vec3 e1 = b.position - a.position;
-        const glm::vec3 e2 = c.position - a.position;
-        const glm::vec3 n = glm::cross(e1, e2);
-        const glm::vec3 normal = glm::normalize(n);
-        if (std::abs(normal.y) > 0.3f) continue;
-        const auto gradient = [&](float fa, float fb, float fc) {
-            return ((fb - fa) * glm::cross(e2, n) + (fc - fa) * glm::cross(n, e1)) / glm::dot(n, n);
-        };
-        const glm::vec3 du = gradient(a.uv.x, b.uv.x, c.uv.x);
-        const glm::vec3 dv = gradient(a.uv.y, b.uv.y, c.uv.y);
-        const glm::vec3 viewersRight = glm::cross(normal, kUp);  // left-handed axes
-        EXPECT_GT(glm::dot(du, viewersRight), 0.0f) << "triangle " << i / 3;
-        EXPECT_GT(glm::dot(dv, kUp), 0.0f) << "triangle " << i / 3;
+        const UvGradient g = uvGradient(a, b, c);
+        if (std::abs(g.normal.y) > 0.3f) continue;
+        const glm::vec3 viewersRight = glm::cross(g.normal, kUp);  // left-handed axes
+        EXPECT_GT(glm::dot(g.u, viewersRight), 0.0f) << "triangle " << i / 3;
+        EXPECT_GT(glm::dot(g.v, kUp), 0.0f) << "triangle " << i / 3;
         ++checked;
     }
     EXPECT_GT(checked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShapeMeshTest,
-                         ::testing::Values(ShapeCase{"Box", ShapeKind::Box, boxDistance, true},
-                                           ShapeCase{"Sphere", ShapeKind::Sphere, sphereDistance, true},
-                                           ShapeCase{"Cylinder", ShapeKind::Cylinder, cylinderDistance, true},
-                                           ShapeCase{"Capsule", ShapeKind::Capsule, capsuleDistance, true},
-                                           ShapeCase{"Plane", ShapeKind::Plane, planeDistance, false}),
+const ShapeCase kBox{"Box", ShapeKind::Box, boxDistance, true};
+const ShapeCase kSphere{"Sphere", ShapeKind::Sphere, sphereDistance, true};
+const ShapeCase kCylinder{"Cylinder", ShapeKind::Cylinder, cylinderDistance, true};
+const ShapeCase kCapsule{"Capsule", ShapeKind::Capsule, capsuleDistance, true};
+const ShapeCase kPlane{"Plane", ShapeKind::Plane, planeDistance, false};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeMeshTest, ::testing::Values(kBox, kSphere, kCylinder, kCapsule, kPlane),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeSideTextureTest, ::testing::Values(kBox, kSphere, kCylinder, kCapsule),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Seen from above with +z as up, the plane's texture reads like a sheet of paper on the floor.
+TEST(ShapeMeshPlaneTest, TextureReadsFromAbove) {
+    const ShapeMesh mesh = buildShapeMesh(ShapeKind::Plane);
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const UvGradient g = uvGradient(mesh.vertices[mesh.indices[i]], mesh.vertices[mesh.indices[i + 1]],
+                                        mesh.vertices[mesh.indices[i + 2]]);
+        EXPECT_GT(g.u.x, 0.0f);
+        EXPECT_GT(g.v.z, 0.0f);
+    }
+}
 
 TEST(ShapeMeshCylinderTest, TheLabelMiddleFacesACameraLookingAlongZ) {
     const ShapeMesh mesh = buildShapeMesh(ShapeKind::Cylinder);
