@@ -1,0 +1,109 @@
+#pragma once
+// The UI service: lays out the canvases at the end of each frame, routes pointer presses to the
+// topmost widget, builds the draw list for the renderer, and adds the automation commands
+// "click" and "ui".
+//
+// Pointer routing: a press goes to the topmost active widget under it that takes presses (a
+// Graphic with raycastTarget, a Selectable or a ScrollRect); the press belongs to the nearest
+// selectable at or above that widget. A widget that is not interactable refuses the press but
+// still covers what is under it. A click is a press and a release over the same button.
+#include <glm/vec2.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/object/ref.h"
+#include "engine/runtime/engine_module.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_types.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class ImmediateText;
+class Selectable;
+class ScrollRect;
+class Button;
+
+struct UiHit {
+    GameObject* object = nullptr;      // the topmost widget under the point
+    Selectable* selectable = nullptr;  // who would take the press (nearest at or above object)
+    ScrollRect* scroll = nullptr;      // the scroll view that would take a drag
+    explicit operator bool() const { return object != nullptr; }
+};
+
+// A widget's place on screen: its rect in pixels before rotation, and the rotation.
+struct ScreenPlacement {
+    Rect rect;
+    float rotation = 0.0f;
+    bool valid = false;  // false when the object is not under a canvas
+};
+
+class UiModule : public EngineModule {
+public:
+    explicit UiModule(Engine& engine);
+    ~UiModule() override;
+    const char* moduleName() const override { return "ui"; }
+    void lateFrame() override;
+
+    // Lays out every canvas now: root canvas transforms, widget transforms, tints, sliders and
+    // scroll views.
+    void UpdateLayout();
+
+    // A pointer report in screen pixels; true when the UI took it (then the 3D scene must not).
+    // Moves and the release of a press the UI took return true as well.
+    bool HandlePointer(UiPointer kind, float x, float y);
+    bool HandlePointer(UiPointer kind, glm::vec2 p) { return HandlePointer(kind, p.x, p.y); }
+    bool pointerCaptured() const { return pressActive_; }
+
+    // The topmost widget under a screen point (pure: nothing changes).
+    UiHit HitTest(glm::vec2 screen) const;
+    bool IsPointerOverUi(glm::vec2 screen) const { return static_cast<bool>(HitTest(screen)); }
+
+    // Where an object under a canvas sits on screen now.
+    ScreenPlacement PlacementOf(const GameObject& object) const;
+
+    // The frame's UI in drawing order; out is cleared first and its capacity reused.
+    void BuildDrawList(std::vector<UiDrawCommand>& out);
+
+    // Root canvases in drawing order (sorting order, then creation order).
+    std::vector<Canvas*> RootCanvases() const;
+
+    // Checks that a click on the button at path would reach it; empty when it would, otherwise
+    // why not ("... is hidden", "... is not interactable", "... is covered by ...").
+    std::string ClickProblem(const std::string& path) const;
+
+    // Registration, called by the components.
+    void add(Canvas* c);
+    void remove(Canvas* c);
+    void add(ImmediateText* t);
+    void remove(ImmediateText* t);
+    long long nextCanvasOrder() { return ++canvasOrder_; }
+    void forgetPress(const Selectable* s);
+
+private:
+    void addCommands();
+    void sortCanvases() const;
+
+    Engine& engine_;
+    mutable std::vector<Canvas*> canvases_;
+    mutable bool canvasesSorted_ = false;
+    std::vector<ImmediateText*> immediateTexts_;
+    long long canvasOrder_ = 0;
+    std::size_t lastDrawCount_ = 64;
+
+    // The press in progress.
+    bool pressActive_ = false;
+    Ref<Selectable> pressed_;
+    Ref<ScrollRect> dragScroll_;
+    bool scrolling_ = false;
+    glm::vec2 pressPosition_{0.0f};
+    glm::vec2 lastPosition_{0.0f};
+};
+
+}  // namespace engine::ui
