@@ -313,10 +313,12 @@ public:
 
     template <class V>
     StaticReflector& field(const std::string& name, V* variable) {
+        // Constants (key names) are listed read-only.
+        using Codec = JsonCodec<std::remove_const_t<V>>;
         FieldInfo f;
         f.name = name;
-        f.kind = JsonCodec<V>::kind();
-        f.get = [variable](const void*) { return JsonCodec<V>::encode(*variable); };
+        f.kind = Codec::kind();
+        f.get = [variable](const void*) { return Codec::encode(*variable); };
         if constexpr (!std::is_const_v<V>) {
             f.set = [variable](void*, const Json& j) { *variable = JsonCodec<V>::decode(j); };
         }

@@ -70,6 +70,11 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = -1;
+    // Chosen by the game (low-memory devices draw fewer pixels); the renderer reads it each frame.
+    struct RenderQuality {
+        float renderScale = 1.0f;  // share of the window's pixels drawn in 3D, upscaled
+        bool supportsHDR = true;
+    } renderQuality;
 
 private:
     EngineOptions options_;
