@@ -1,0 +1,33 @@
+#pragma once
+// A persistent singleton base: the first component of T survives scene loads and stays the
+// instance for the run; a later copy (its scene loaded again) destroys its own object.
+#include "engine/object/component.h"
+#include "engine/object/game_object.h"
+#include "engine/object/ref.h"
+#include "engine/object/world.h"
+#include "engine/runtime/engine.h"
+
+template <class T>
+class GenericSingletonClass : public engine::Component {
+public:
+    static inline engine::Ref<T> instance;
+
+    static T* Instance() {
+        if (!instance) instance = engine::Engine::get().world().template FindObjectOfType<T>();
+        if (!instance) {
+            engine::GameObject* holder = engine::Engine::get().world().CreateObject(T::kTypeName);
+            instance = holder->AddComponent<T>();
+        }
+        return instance.get();
+    }
+
+    // A derived Awake must call this first.
+    void Awake() override {
+        engine::DontDestroyOnLoad(gameObject());
+        if (instance && instance.get() != this) {
+            engine::Destroy(gameObject());
+            return;
+        }
+        instance = static_cast<T*>(this);
+    }
+};

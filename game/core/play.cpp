@@ -1,0 +1,8 @@
+#include "game/core/play.h"
+
+#include "game/core/scene_names.h"
+#include "game/core/ui_manager.h"
+
+void Play::playgame() { UI_Manager::SwitchScene(scenes::kGameplayIndex); }
+
+void Play::reflect(engine::Reflector<Play>& r) { r.method("playgame", &Play::playgame); }
