@@ -73,6 +73,7 @@ private:
     float time_ = 0.0f;
     bool finished_ = false;
     bool entered_ = false;
+    unsigned generation_ = 0;  // counts state entries, so an event's Play is not undone
     ClipSampler sampler_;
 };
 

@@ -12,6 +12,14 @@ class GameObject;
 
 class ClipSampler {
 public:
+    ClipSampler() = default;
+    // A copy (a cloned object) resolves its own targets.
+    ClipSampler(const ClipSampler&) {}
+    ClipSampler& operator=(const ClipSampler&) {
+        Reset();
+        return *this;
+    }
+
     // Sets every curve's property to its value at time t (clamped to the clip).
     void Apply(const AnimationClip& clip, GameObject& root, float t);
 
@@ -20,11 +28,17 @@ public:
     bool Step(const AnimationClip& clip, WrapMode wrap, GameObject& root, float& time, float delta);
 
     // Forgets the resolved targets (after the hierarchy changed).
-    void Reset() { targets_.clear(); }
+    void Reset() {
+        targets_.clear();
+        clip_ = nullptr;
+        pingPongBackward_ = false;
+    }
 
 private:
     GameObject* target(const AnimationClip& clip, std::size_t curve, GameObject& root);
-    void fireEvents(const AnimationClip& clip, GameObject& root, float from, float to);
+    // Queues the events between from and to (clip times) in the direction of travel; the start is
+    // included, the end only when closedEnd.
+    void collectEvents(const AnimationClip& clip, float from, float to, bool closedEnd);
     void fire(const AnimationEvent& event, GameObject& root);
 
     struct Target {
@@ -33,6 +47,9 @@ private:
     };
     std::vector<Target> targets_;
     std::vector<const void*> warned_;
+    std::vector<const AnimationEvent*> due_;
+    const AnimationClip* clip_ = nullptr;
+    bool pingPongBackward_ = false;
 };
 
 }  // namespace engine

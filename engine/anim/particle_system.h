@@ -68,8 +68,10 @@ public:
     // Advances the simulation by dt seconds (the module calls it every frame with the game's time).
     void Simulate(float dt);
 
+    // Playing: the emission cycle runs. Alive: playing, or particles still out.
     bool isPlaying() const { return playing_; }
-    bool isEmitting() const { return playing_ && !stopping_; }
+    bool isEmitting() const { return playing_; }
+    bool isAlive() const { return playing_ || !particles_.empty(); }
     bool isPaused() const { return paused_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     float time() const { return cycleTime_; }
@@ -93,7 +95,6 @@ private:
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f;
     bool playing_ = false;
-    bool stopping_ = false;
     bool paused_ = false;
     bool burstDone_ = false;
     bool autoPlayed_ = false;

@@ -2,15 +2,21 @@
 
 #include <memory>
 
+#include "engine/anim/animation_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/automation/driver.h"
+#include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/ui_module.h"
 
 namespace engine {
 
 void installDefaultModules(Engine& engine) {
     // Frame services in frame order; each adds itself here.
     engine.addModule(std::make_unique<AutomationDriver>(engine));
+    engine.addModule(std::make_unique<PhysicsWorld>(engine));
+    engine.addModule(std::make_unique<AnimationModule>(engine));
+    engine.addModule(std::make_unique<ui::UiModule>(engine));
     engine.addModule(std::make_unique<AudioModule>(engine));
 }
 

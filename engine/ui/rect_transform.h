@@ -57,6 +57,8 @@ public:
     // Layout internals: the Transform's xy as last written by the layout.
     void syncFromTransform() const;
     void writeLocalPosition(glm::vec2 anchorReference);
+    // A root canvas's own rect: the whole canvas, its anchored position the canvas's centre.
+    void setRootLayout(glm::vec2 canvasSize);
 
 private:
     mutable glm::vec2 anchoredPosition_{0.0f};
