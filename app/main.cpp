@@ -91,7 +91,10 @@ int main(int argc, char** argv) {
     }
     if (cmd.headless) return RunHeadless(engine, cmd);
 #ifdef TINTOSS_WINDOW
-    return engine::RunWindowApp(engine, cmd, [&engine] { StartGame(engine); });
+    const int windowed = engine::RunWindowApp(engine, cmd, [&engine] { StartGame(engine); });
+    if (windowed != engine::kWindowUnavailable) return windowed;
+    std::cerr << "tintoss: no window could be opened; running headless\n";
+    return RunHeadless(engine, cmd);
 #else
     std::cerr << "tintoss: built without a window; running headless\n";
     return RunHeadless(engine, cmd);

@@ -341,6 +341,10 @@ void AutomationDriver::addBuiltins() {
         engine_.Quit();
         return Json::object();
     });
+
+    // The windowed game answers this one itself; without a window there is nothing to capture.
+    addCommand("screenshot", "{file}: a PNG of the next drawn frame (windowed game only)",
+               [](const Json&) -> Json { throw AutomationError("no window"); });
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/physics/ray.h"  // the one world-space ray, shared with the physics
 #include "engine/render/texture_desc.h"
 
 namespace engine {
@@ -48,11 +49,6 @@ struct QuadParticle {
     glm::vec4 colour{1.0f};
     float rotation = 0.0f;  // radians, around the view axis
     ParticleStyle style = ParticleStyle::Soft;
-};
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
 };
 
 // A perspective camera looking along its local +z with +y up.

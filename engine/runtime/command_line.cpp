@@ -41,6 +41,7 @@ std::string CommandLine::Usage() {
       << "  --log FILE              also write the log to FILE\n"
       << "  --fps N                 headless frame rate (default 60)\n"
       << "  --screenshot-after S F  window: write a PNG of the frame after S seconds to F\n"
+      << "  --quit-after S          window: quit after S seconds of real time\n"
       << "  --help                  this text\n";
     return o.str();
 }
@@ -106,6 +107,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             auto f = value("FILE");
             if (!f || f->empty()) return "--screenshot-after needs a file after the seconds";
             out.screenshotFile = *f;
+        } else if (a == "--quit-after") {
+            auto s = value("S");
+            if (!s) return missing(a);
+            if (!parseSeconds(*s, out.quitAfter)) return "--quit-after needs seconds >= 0, not '" + *s + "'";
         } else {
             return "unknown option '" + a + "'";
         }

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string adsProfile;      // ad simulation profile file
     double screenshotAfter = -1; // seconds, windowed
     std::string screenshotFile;
+    double quitAfter = -1;       // seconds of real time, windowed; -1 = run until closed
     int fps = 60;                // headless frame rate
 
     // Returns an error text for an unknown flag or a bad value.

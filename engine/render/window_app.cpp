@@ -1,0 +1,203 @@
+#include "engine/render/window_app.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_module.h"
+#include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/driver_socket.h"
+#include "engine/render/inspector.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_to_render.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/ui_layer.h"
+#include "engine/render/ui_to_painter.h"
+#include "engine/render/window.h"
+#include "engine/render/window_driver.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/ui_module.h"
+
+namespace engine {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+glm::vec2 asVec2(glm::ivec2 v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
+
+ui::UiPointer uiPointerOf(PointerKind kind) {
+    switch (kind) {
+        case PointerKind::Down: return ui::UiPointer::Down;
+        case PointerKind::Move: return ui::UiPointer::Move;
+        case PointerKind::Up: break;
+    }
+    return ui::UiPointer::Up;
+}
+
+class WindowApp {
+public:
+    WindowApp(Engine& engine, const CommandLine& options) : engine_(engine), options_(options), inspector_(engine) {}
+
+    bool open();
+    int run(const std::function<void()>& startGame);
+
+private:
+    bool handleEvents(const WindowEvents& events);
+    void handleKey(const KeyEvent& key);
+    void feedPointer(const PointerEvent& windowEvent);
+    void followScreenSize();
+    void drawFrame();
+    void afterDrawing();
+    std::string writeScreenshot(const std::string& path, int& width, int& height);
+    void shutDown();
+    double realtime() const { return engine_.clock().realtimeSinceStartup(); }
+
+    Engine& engine_;
+    const CommandLine& options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UiLayer> ui_;  // after the renderer, before the window: goes first
+    std::unique_ptr<WindowDriver> driver_;
+    Inspector inspector_;
+    SceneToRender sceneBridge_;
+    RenderScene scene_;
+    std::vector<ui::UiDrawCommand> uiCommands_;
+    ImGuiBackgroundRotator rotator_;
+    bool gamePress_ = false;  // the game took the press in progress; ImGui gets none of it
+    bool timedShotDone_ = false;
+    bool timedShotFailed_ = false;
+    float lastFrameSeconds_ = 0.0f;
+};
+
+bool WindowApp::open() {
+    window_ = Window::open();
+    if (!window_) return false;
+    renderer_ = Renderer::create(*window_);
+    if (!renderer_) return false;
+    ui_ = UiLayer::create(*window_, renderer_->textures());
+    if (!ui_) return false;
+    ui_->setInspector([this] { inspector_.draw(); });
+    return true;
+}
+
+int WindowApp::run(const std::function<void()>& startGame) {
+    driver_ = WindowDriver::start(engine_, driverSocketPath(options_.dataDir, defaultDataDir()));
+    followScreenSize();
+    startGame();
+    auto last = SteadyClock::now();
+    while (!engine_.quitRequested()) {
+        if (!handleEvents(window_->pollEvents())) break;
+        followScreenSize();
+        if (driver_) driver_->poll();
+        const auto now = SteadyClock::now();
+        lastFrameSeconds_ = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine_.Frame(lastFrameSeconds_);
+        if (driver_) driver_->frameDone();
+        drawFrame();
+        afterDrawing();
+        window_->setTargetFrameRate(engine_.targetFrameRate);
+        window_->present();
+    }
+    shutDown();
+    return timedShotFailed_ || (options_.screenshotAfter >= 0.0 && !timedShotDone_) ? kScreenshotMissing : 0;
+}
+
+// False when the window was closed.
+bool WindowApp::handleEvents(const WindowEvents& events) {
+    if (events.closeRequested) return false;
+    if (events.focusLost || events.focusGained) {
+        if (auto* audio = AudioModule::of(engine_)) audio->setFocus(events.focusGained && !events.focusLost);
+    }
+    for (const KeyEvent& key : events.keys) handleKey(key);
+    for (const PointerEvent& p : events.pointer) feedPointer(p);
+    return true;
+}
+
+void WindowApp::handleKey(const KeyEvent& key) {
+    if (key.key == Key::F1 && key.pressed) inspector_.toggle();
+}
+
+// Window pixels to engine screen pixels (the framebuffer's), both from the bottom left.
+void WindowApp::feedPointer(const PointerEvent& windowEvent) {
+    if (windowEvent.kind == PointerKind::Down) gamePress_ = !ui_->capturesPointer();
+    if (!gamePress_) return;
+    if (windowEvent.kind == PointerKind::Up) gamePress_ = false;
+    const glm::vec2 scale = asVec2(window_->drawableSize()) / glm::max(asVec2(window_->size()), glm::vec2(1.0f));
+    const glm::vec2 screen = glm::vec2(windowEvent.x, windowEvent.y) * scale;
+    if (auto* uiModule = engine_.module<ui::UiModule>()) uiModule->HandlePointer(uiPointerOf(windowEvent.kind), screen);
+}
+
+void WindowApp::followScreenSize() {
+    const glm::ivec2 drawable = window_->drawableSize();
+    if (drawable.x != engine_.screenWidth() || drawable.y != engine_.screenHeight())
+        engine_.setScreenSize(drawable.x, drawable.y);
+}
+
+void WindowApp::drawFrame() {
+    const glm::ivec2 drawable = window_->drawableSize();
+    renderer_->setRenderScale(engine_.renderQuality.renderScale);
+    sceneBridge_.build(engine_, scene_);
+    renderer_->draw(scene_, drawable);
+    const RenderStats& stats = renderer_->lastStats();
+    inspector_.setFrameInfo({lastFrameSeconds_, stats.drawCalls, stats.opaqueItems + stats.transparentItems,
+                             stats.particles});
+
+    ui_->beginFrame();
+    if (auto* uiModule = engine_.module<ui::UiModule>()) {
+        uiModule->BuildDrawList(uiCommands_);
+        UiPainter& painter = ui_->painter();
+        paintUiCommands(uiCommands_, painter, UiScale::between(asVec2(drawable), painter.screenSize()), &rotator_);
+    }
+    ui_->endFrame();  // the inspector draws in here, over the game's UI
+}
+
+void WindowApp::afterDrawing() {
+    if (options_.screenshotAfter >= 0.0 && !timedShotDone_ && realtime() >= options_.screenshotAfter) {
+        timedShotDone_ = true;
+        int width = 0;
+        int height = 0;
+        const std::string error = writeScreenshot(options_.screenshotFile, width, height);
+        if (error.empty()) {
+            Log::info("screenshot: " + options_.screenshotFile + " (" + std::to_string(width) + "x" +
+                      std::to_string(height) + ")");
+        } else {
+            timedShotFailed_ = true;
+            Log::error("screenshot: " + error);
+        }
+    }
+    if (driver_ && driver_->screenshotWanted())
+        driver_->frameDrawn([this](const std::string& path, int& w, int& h) { return writeScreenshot(path, w, h); });
+    if (options_.quitAfter >= 0.0 && realtime() >= options_.quitAfter) engine_.Quit();
+}
+
+std::string WindowApp::writeScreenshot(const std::string& path, int& width, int& height) {
+    const Image frame = readFramebuffer(window_->drawableSize());
+    if (frame.empty()) return "the window has no pixels to capture";
+    if (!writePng(frame, path)) return "cannot write " + path;
+    width = frame.width;
+    height = frame.height;
+    return {};
+}
+
+void WindowApp::shutDown() {
+    if (options_.screenshotAfter >= 0.0 && !timedShotDone_)
+        Log::warning("screenshot: the game ended before " + std::to_string(options_.screenshotAfter) + " s");
+    if (driver_) driver_->shutDown();
+    engine_.prefs().Save();
+}
+
+}  // namespace
+
+int RunWindowApp(Engine& engine, const CommandLine& options, const std::function<void()>& startGame) {
+    WindowApp app(engine, options);
+    if (!app.open()) {
+        Log::warning("window: cannot open a window here; running headless instead");
+        return kWindowUnavailable;
+    }
+    return app.run(startGame);
+}
+
+}  // namespace engine
