@@ -1,25 +1,75 @@
 #include "game/scenes/game_setup.h"
 
 #include <iostream>
+#include <memory>
 
+#include "engine/automation/driver.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "game/core/my_constants.h"
+#include "game/core/scene_names.h"
+#include "game/core/ui_manager.h"
+#include "game/play/game_manager.h"
+#include "game/play/level_builder.h"
+#include "game/scenes/scene_builders.h"
+#include "game/scenes/scene_settings.h"
 
-void RegisterGame(engine::Engine& engine, const engine::CommandLine&) {
-    auto& scenes = engine.scenes();
-    scenes.Register(0, "1-Splash", nullptr);
-    scenes.Register(1, "2-Main", nullptr);
-    scenes.Register(2, "3-Gameplay", nullptr);
-    scenes.Register(3, "4-MultiplayerMode", nullptr);
+namespace {
+
+using Builder = void (*)(engine::Engine&, const SceneSettings&);
+
+// Every registry entry in order, open or not.
+engine::Json describePanels() {
+    engine::Json list = engine::Json::array();
+    if (UI_Manager* registry = UI_Manager::instance.get()) {
+        for (const PopupInfo& info : registry->popupInfos) {
+            const bool open = info.popupGameObject && info.popupGameObject->activeInHierarchy();
+            list.push_back({{"name", info.popupId}, {"open", open}});
+        }
+    }
+    return list;
 }
 
-void StartGame(engine::Engine& engine) { engine.scenes().LoadSceneNow(0); }
+void addDriverCommands(engine::Engine& engine) {
+    auto* driver = engine.module<engine::AutomationDriver>();
+    if (!driver || driver->hasCommand("panels")) return;
+    driver->addCommand("panels", "every registered panel in order, with whether it is open",
+                       [](const engine::Json&) { return engine::Json{{"panels", describePanels()}}; });
+}
+
+}  // namespace
+
+void RegisterGame(engine::Engine& engine, const engine::CommandLine&) {
+    // Both throw a message naming the file, the place and the fault; the game does not start.
+    auto settings = std::make_shared<const SceneSettings>(SceneSettings::LoadDefault());
+    LevelBuilder::Library();
+
+    const struct {
+        int index;
+        const char* name;
+        Builder build;
+    } table[] = {
+        {scenes::kSplashIndex, scenes::kSplash, &BuildSplashScene},
+        {scenes::kMainIndex, scenes::kMain, &BuildMenuScene},
+        {scenes::kGameplayIndex, scenes::kGameplay, &BuildLevelScene},
+        {scenes::kMultiplayerIndex, scenes::kMultiplayer, &BuildMatchScene},
+    };
+    for (const auto& scene : table) {
+        const Builder build = scene.build;
+        engine.scenes().Register(scene.index, scene.name, [settings, build](engine::Engine& e) { build(e, *settings); });
+    }
+    MyConstants::RegisterStatics();
+    GameManager::RegisterStatics();
+    addDriverCommands(engine);
+}
+
+void StartGame(engine::Engine& engine) { engine.scenes().LoadSceneNow(scenes::kSplashIndex); }
 
 int RunHeadless(engine::Engine& engine, const engine::CommandLine&) {
     StartGame(engine);
     engine.StepSeconds(5.0);
-    std::cout << "headless run: scene " << engine.scenes().activeSceneName() << " after "
-              << engine.clock().time() << " s\n";
+    std::cout << "headless run: scene " << engine.scenes().activeSceneName() << " after " << engine.clock().time()
+              << " s\n";
     return 0;
 }

@@ -1,0 +1,12 @@
+#include "game/content/level_layout.h"
+#include "game/scenes/persistent_ui.h"
+#include "game/scenes/scene_builders.h"
+#include "game/scenes/scene_objects.h"
+
+void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
+    namespace layout = game::content::layout;
+    scene_objects::Camera(engine, {layout::kCameraPosition.x, layout::kCameraPosition.y, layout::kCameraPosition.z},
+                          {layout::kCameraLookAt.x, layout::kCameraLookAt.y, layout::kCameraLookAt.z});
+    scene_objects::Light(engine);
+    persistent_ui::Ensure(engine, settings);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The interface that lives for the whole run: one canvas over every scene with the panel
+// registry and every registered panel (the menu, the head-up bar, the level-end screens, the
+// loading overlay and the panels later features fill), the sound players and the head-up
+// button handler. Built once, the first time the menu scene is entered.
+#include <string>
+
+#include "game/scenes/scene_settings.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace persistent_ui {
+
+inline constexpr const char* kRootName = "PersistentUI";
+inline constexpr int kSortingOrder = 10;
+
+// Object paths below a panel that scenes wire to their own components.
+inline constexpr const char* kBallsLeftText = "Balls/Value";
+inline constexpr const char* kTargetsLeftText = "Targets/Value";
+inline constexpr const char* kLevelNumberText = "Level/Value";
+inline constexpr const char* kReviveButton = "Card/ReviveButton";
+inline constexpr const char* kDailyHomeButton = "Card/HomeButton";
+inline constexpr const char* kTutorialOkButton = "Card/OkButton";
+inline constexpr const char* kTutorialHomeButton = "Card/HomeButton";
+
+// Builds it unless it exists; returns its root.
+engine::GameObject& Ensure(engine::Engine& engine, const SceneSettings& settings);
+
+// The component at a path below a registered panel; null when either is missing.
+engine::ui::Button* ButtonIn(const std::string& panel, const std::string& path);
+engine::ui::Text* TextIn(const std::string& panel, const std::string& path);
+
+}  // namespace persistent_ui

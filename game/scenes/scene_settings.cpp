@@ -1,0 +1,95 @@
+#include "game/scenes/scene_settings.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/content/content_error.h"
+#include "game/content/json_reader.h"
+#include "game/core/scene_names.h"
+
+#ifndef TINTOSS_ASSETS_DIR
+#define TINTOSS_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+using game::content::ContentError;
+using game::content::JsonReader;
+using game::content::Json;
+
+const game::content::KeyList kSceneNames = {scenes::kSplash, scenes::kMain, scenes::kGameplay, scenes::kMultiplayer};
+
+void readSplash(JsonReader& in, const Json& j, SceneSettings::Splash& out) {
+    const std::string place = "/splash";
+    if (!in.object(j, place, {"loadDelay", "nextScene"}, {"loadDelay", "nextScene"}, "the splash")) return;
+    if (auto delay = in.number(j["loadDelay"], place + "/loadDelay", 0.1, 60.0)) out.loadDelay = static_cast<float>(*delay);
+    if (auto scene = in.choice(j["nextScene"], place + "/nextScene", kSceneNames))
+        out.nextScene = std::string(kSceneNames[*scene]);
+}
+
+void readSlowMotion(JsonReader& in, const Json& j, SceneSettings::SlowMotion& out) {
+    const std::string place = "/timeManager";
+    if (!in.object(j, place, {"slowdownFactor", "slowdownLength"}, {"slowdownFactor", "slowdownLength"},
+                   "the slow motion"))
+        return;
+    if (auto f = in.number(j["slowdownFactor"], place + "/slowdownFactor", 0.01, 1.0))
+        out.slowdownFactor = static_cast<float>(*f);
+    if (auto l = in.number(j["slowdownLength"], place + "/slowdownLength", 0.1, 60.0))
+        out.slowdownLength = static_cast<float>(*l);
+}
+
+void readClips(JsonReader& in, const Json& j, std::vector<engine::AnimationClip>& out) {
+    if (!in.array(j, "/clips", 0, 64)) return;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        try {
+            out.push_back(engine::AnimationClip::FromJson(j[i]));
+        } catch (const std::invalid_argument& e) {
+            in.fail(game::content::elementPlace("/clips", i), e.what());
+        }
+    }
+}
+
+}  // namespace
+
+SceneSettings SceneSettings::Parse(std::string_view jsonText, const std::string& fileLabel) {
+    std::vector<ContentError> errors;
+    std::vector<ContentError> warnings;
+    JsonReader in(fileLabel, errors, warnings);
+    SceneSettings settings;
+    Json doc;
+    try {
+        doc = Json::parse(jsonText);
+    } catch (const Json::parse_error& e) {
+        throw game::content::LevelContentError({{fileLabel, "", std::string("not valid JSON: ") + e.what()}});
+    }
+    if (in.object(doc, "", {"splash", "timeManager", "clips"}, {"splash", "timeManager", "clips"}, "the scene settings")) {
+        readSplash(in, doc["splash"], settings.splash);
+        readSlowMotion(in, doc["timeManager"], settings.timeManager);
+        readClips(in, doc["clips"], settings.clips);
+    }
+    if (!errors.empty()) throw game::content::LevelContentError(std::move(errors));
+    return settings;
+}
+
+SceneSettings SceneSettings::LoadFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    if (!file) throw game::content::LevelContentError({{path.string(), "", "cannot be read"}});
+    std::stringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path.string());
+}
+
+std::filesystem::path SceneSettings::DefaultPath() {
+    return std::filesystem::path(TINTOSS_ASSETS_DIR) / "settings" / "scenes.json";
+}
+
+SceneSettings SceneSettings::LoadDefault() { return LoadFile(DefaultPath()); }
+
+engine::AnimationClip SceneSettings::clip(const std::string& name) const {
+    for (const auto& c : clips)
+        if (c.name == name) return c;
+    engine::AnimationClip empty;
+    empty.name = name;
+    return empty;
+}
