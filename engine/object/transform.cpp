@@ -44,7 +44,10 @@ glm::vec3 Transform::quatToEuler(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = eulerToQuat(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = eulerToQuat(d);
+    ++changes_;
+}
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -64,6 +67,7 @@ void Transform::setPosition(const glm::vec3& world) {
     } else {
         localPosition_ = world;
     }
+    ++changes_;
 }
 
 glm::quat Transform::rotation() const {
@@ -77,6 +81,7 @@ void Transform::setRotation(const glm::quat& world) {
     } else {
         localRotation_ = glm::normalize(world);
     }
+    ++changes_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
@@ -105,6 +110,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
         setRotation(q * rotation());
     } else {
         localRotation_ = glm::normalize(localRotation_ * q);
+        ++changes_;
     }
 }
 
