@@ -78,11 +78,12 @@ void ClipSampler::Apply(const AnimationClip& clip, GameObject& root, float t) {
     }
 }
 
-void ClipSampler::collectEvents(const AnimationClip& clip, float from, float to, bool closedEnd) {
-    if (from == to && !closedEnd) return;
+void ClipSampler::collectEvents(const AnimationClip& clip, float from, float to, bool closedEnd, bool openStart) {
+    if (from == to && (!closedEnd || openStart)) return;
     const bool forward = to >= from;
     for (const AnimationEvent& e : clip.events) {
         const float t = e.time;
+        if (openStart && t == from) continue;
         const bool due = forward ? (t >= from && (t < to || (closedEnd && t <= to)))
                                  : (t <= from && (t > to || (closedEnd && t >= to)));
         if (due) due_.push_back(&e);
@@ -101,7 +102,11 @@ bool ClipSampler::Step(const AnimationClip& clip, WrapMode wrap, GameObject& roo
         t = 0.0f;
     } else if (wrap == WrapMode::Once || wrap == WrapMode::ClampForever) {
         const float target = t + delta;
-        if (delta > 0.0f) {
+        if (delta > 0.0f && t >= len) {
+            if (wrap == WrapMode::Once) playing = false;  // already at the end: nothing more fires
+        } else if (delta < 0.0f && t <= 0.0f) {
+            if (wrap == WrapMode::Once) playing = false;
+        } else if (delta > 0.0f) {
             const bool atEnd = target >= len;
             collectEvents(clip, t, std::min(target, len), atEnd);
             t = std::min(target, len);
@@ -130,20 +135,24 @@ bool ClipSampler::Step(const AnimationClip& clip, WrapMode wrap, GameObject& roo
     } else {  // PingPong: bounce at both ends, the direction kept between steps.
         float remaining = std::fabs(delta);
         const float sign = delta >= 0.0f ? 1.0f : -1.0f;
+        bool bounced = pingPongTurned_ && delta != 0.0f;  // the end just turned at was already fired
+        if (delta != 0.0f) pingPongTurned_ = false;
         for (int wraps = 0; remaining > 0.0f && wraps < kMaxWrapsPerStep; ++wraps) {
             const bool backward = pingPongBackward_ != (sign < 0.0f);
             const float room = backward ? t : len - t;
             if (remaining < room) {
                 const float next = backward ? t - remaining : t + remaining;
-                collectEvents(clip, t, next, false);
+                collectEvents(clip, t, next, false, bounced);
                 t = next;
                 break;
             }
             const float end = backward ? 0.0f : len;
-            collectEvents(clip, t, end, true);
+            collectEvents(clip, t, end, true, bounced);
+            bounced = true;
             remaining -= room;
             t = end;
             pingPongBackward_ = !pingPongBackward_;
+            pingPongTurned_ = remaining <= 0.0f;
         }
     }
 

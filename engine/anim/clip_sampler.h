@@ -32,13 +32,14 @@ public:
         targets_.clear();
         clip_ = nullptr;
         pingPongBackward_ = false;
+        pingPongTurned_ = false;
     }
 
 private:
     GameObject* target(const AnimationClip& clip, std::size_t curve, GameObject& root);
     // Queues the events between from and to (clip times) in the direction of travel; the start is
-    // included, the end only when closedEnd.
-    void collectEvents(const AnimationClip& clip, float from, float to, bool closedEnd);
+    // included unless openStart, the end only when closedEnd.
+    void collectEvents(const AnimationClip& clip, float from, float to, bool closedEnd, bool openStart = false);
     void fire(const AnimationEvent& event, GameObject& root);
 
     struct Target {
@@ -50,6 +51,7 @@ private:
     std::vector<const AnimationEvent*> due_;
     const AnimationClip* clip_ = nullptr;
     bool pingPongBackward_ = false;
+    bool pingPongTurned_ = false;  // the last step ended on a turn, whose event already fired
 };
 
 }  // namespace engine
