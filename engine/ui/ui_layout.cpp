@@ -7,11 +7,14 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 
 namespace engine::ui {
 namespace {
@@ -82,32 +85,49 @@ bool Widgets::takesPresses() const {
     return scroll && scroll->enabled();
 }
 
+namespace {
+void addWidget(Widgets& w, UiBehaviour* ui) {
+    switch (ui->widgetKind()) {
+        case WidgetKind::Graphic:
+            if (w.graphicCount < 2) w.graphics[w.graphicCount++] = static_cast<Graphic*>(ui);
+            break;
+        case WidgetKind::Selectable:
+            if (!w.selectable) w.selectable = static_cast<Selectable*>(ui);
+            break;
+        case WidgetKind::ScrollRect:
+            if (!w.scroll) w.scroll = static_cast<ScrollRect*>(ui);
+            break;
+        case WidgetKind::RectMask:
+            if (!w.mask) w.mask = static_cast<RectMask*>(ui);
+            break;
+        case WidgetKind::Other: break;
+    }
+}
+}  // namespace
+
+RectTransform* rectTransformOf(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (isExactly<RectTransform>(*c) && !c->pendingDestroy()) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
 Widgets widgetsOf(const GameObject& object) {
     Widgets w;
-    for (const auto& c : object.components()) {
-        auto* ui = dynamic_cast<UiBehaviour*>(c.get());
-        if (!ui) {
-            if (!w.rect || !w.canvas) {
-                if (auto* rt = dynamic_cast<RectTransform*>(c.get()); rt && !w.rect && !rt->pendingDestroy()) w.rect = rt;
-                else if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && !w.canvas && !cv->pendingDestroy()) w.canvas = cv;
-            }
-            continue;
-        }
-        if (ui->pendingDestroy()) continue;
-        switch (ui->widgetKind()) {
-            case WidgetKind::Graphic:
-                if (w.graphicCount < 2) w.graphics[w.graphicCount++] = static_cast<Graphic*>(ui);
-                break;
-            case WidgetKind::Selectable:
-                if (!w.selectable) w.selectable = static_cast<Selectable*>(ui);
-                break;
-            case WidgetKind::ScrollRect:
-                if (!w.scroll) w.scroll = static_cast<ScrollRect*>(ui);
-                break;
-            case WidgetKind::RectMask:
-                if (!w.mask) w.mask = static_cast<RectMask*>(ui);
-                break;
-            case WidgetKind::Other: break;
+    for (const auto& owned : object.components()) {
+        Component* c = owned.get();
+        if (c->pendingDestroy()) continue;
+        if (isExactly<RectTransform>(*c)) {
+            if (!w.rect) w.rect = static_cast<RectTransform*>(c);
+        } else if (isExactly<Image>(*c)) {
+            addWidget(w, static_cast<Image*>(c));
+        } else if (isExactly<Text>(*c)) {
+            addWidget(w, static_cast<Text*>(c));
+        } else if (isExactly<Button>(*c)) {
+            addWidget(w, static_cast<Button*>(c));
+        } else if (isExactly<Canvas>(*c)) {
+            if (!w.canvas) w.canvas = static_cast<Canvas*>(c);
+        } else if (auto* ui = dynamic_cast<UiBehaviour*>(c)) {
+            addWidget(w, ui);
         }
     }
     return w;
@@ -194,7 +214,7 @@ UiFrame frameOf(const GameObject& object) {
     int i = depth - 1;
     while (chain[i] != rootObject) --i;
     UiFrame f = rootCanvasFrame(*root, screenSizeOf(object));
-    for (--i; i >= 0; --i) f = childFrame(f, *chain[i], chain[i]->GetComponent<RectTransform>());
+    for (--i; i >= 0; --i) f = childFrame(f, *chain[i], rectTransformOf(*chain[i]));
     return f;
 }
 

@@ -3,6 +3,7 @@
 // where each widget's rect lies on screen, computed top-down from its root canvas.
 #include <glm/vec2.hpp>
 
+#include "engine/object/component.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
@@ -63,7 +64,15 @@ struct Widgets {
     bool takesPresses() const;
 };
 
+// An exact type check through the reflected type, far cheaper than a failed dynamic_cast;
+// subclasses of the widgets (a game's own button) fall back to one cast.
+template <class T>
+bool isExactly(const Component& c) {
+    return &c.typeInfo() == &typeInfoOf<T>();
+}
+
 Widgets widgetsOf(const GameObject& object);
+RectTransform* rectTransformOf(const GameObject& object);
 
 // The canvas nearest above (or on) the object that has no canvas above it; nullptr if none.
 Canvas* rootCanvasOf(const GameObject& object);

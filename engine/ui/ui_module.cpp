@@ -42,16 +42,22 @@ void placeRootCanvas(Canvas& canvas, glm::vec2 screen) {
     if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->setRootLayout(screen / s);
 }
 
+// Sliders and scroll bars place their fill and handle from their value.
+void updateVisuals(Selectable& s) {
+    if (isExactly<Button>(s)) return;
+    if (auto* slider = dynamic_cast<Slider*>(&s)) slider->UpdateVisuals();
+    else if (auto* bar = dynamic_cast<Scrollbar*>(&s)) bar->UpdateVisuals();
+}
+
 void layoutTree(GameObject& go, const UiFrame& frame) {
     const Widgets w = widgetsOf(go);
     if (w.selectable) {
-        if (auto* slider = dynamic_cast<Slider*>(w.selectable)) slider->UpdateVisuals();
-        else if (auto* bar = dynamic_cast<Scrollbar*>(w.selectable)) bar->UpdateVisuals();
+        updateVisuals(*w.selectable);
         w.selectable->RefreshTint();
     }
     if (w.scroll && w.scroll->enabled() && go.activeInHierarchy()) w.scroll->UpdateBounds();
     for (const auto& child : go.children()) {
-        RectTransform* rt = child->GetComponent<RectTransform>();
+        RectTransform* rt = rectTransformOf(*child);
         if (rt) rt->writeLocalPosition(anchorReference(frame.size, frame.pivot, *rt));
         layoutTree(*child, childFrame(frame, *child, rt));
     }
@@ -67,7 +73,7 @@ const GameObject* hitTree(const GameObject& go, const UiFrame& frame, glm::vec2 
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             const GameObject& child = **it;
             if (!child.activeSelf()) continue;
-            const UiFrame cf = childFrame(frame, child, child.GetComponent<RectTransform>());
+            const UiFrame cf = childFrame(frame, child, rectTransformOf(child));
             if (const GameObject* hit = hitTree(child, cf, p)) return hit;
         }
     }
@@ -127,7 +133,9 @@ void drawTree(const GameObject& go, const UiFrame& frame, std::vector<UiDrawComm
     for (int i = 0; i < w.graphicCount; ++i) {
         const Graphic* g = w.graphics[i];
         if (!g->enabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(g)) drawImage(*image, frame, out);
+        if (isExactly<Image>(*g)) drawImage(*static_cast<const Image*>(g), frame, out);
+        else if (isExactly<Text>(*g)) drawText(*static_cast<const Text*>(g), frame, out);
+        else if (const auto* image = dynamic_cast<const Image*>(g)) drawImage(*image, frame, out);
         else if (const auto* text = dynamic_cast<const Text*>(g)) drawText(*text, frame, out);
     }
     const bool clip = w.clipsChildren();
@@ -138,7 +146,7 @@ void drawTree(const GameObject& go, const UiFrame& frame, std::vector<UiDrawComm
     }
     for (const auto& child : go.children()) {
         if (!child->activeSelf()) continue;
-        drawTree(*child, childFrame(frame, *child, child->GetComponent<RectTransform>()), out);
+        drawTree(*child, childFrame(frame, *child, rectTransformOf(*child)), out);
     }
     if (clip) {
         if (out.back().kind == UiDrawKind::PushClip) {
