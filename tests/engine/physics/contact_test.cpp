@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "physics_scene.h"
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsScene, BallDroppedOnATableComesToRestOnIt) {
+    GameObject* table = staticBox("table", {0, 0.5f, 0}, {2.4f, 1.0f, 0.8f});
+    GameObject* b = ball("ball", {0.3f, 2.0f, 0.1f});
+    auto* log = b->AddComponent<ContactLog>();
+    auto* tableLog = table->AddComponent<ContactLog>();
+    step(200);
+    const glm::vec3 p = b->transform().position();
+    EXPECT_NEAR(p.y, 1.1f, 0.01f);
+    EXPECT_NEAR(p.x, 0.3f, 0.01f);
+    EXPECT_NEAR(p.z, 0.1f, 0.01f);
+    EXPECT_LT(glm::length(body(b).velocity()), 0.05f);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter table"})) << "one enter while it lies there";
+    EXPECT_EQ(tableLog->calls, (std::vector<std::string>{"enter ball"}));
+}
+
+TEST_F(PhysicsScene, CansStandStillOnAStand) {
+    staticBox("stand", {0, 0.5f, 0}, {2.0f, 1.0f, 1.0f});
+    std::vector<GameObject*> cans;
+    for (int i = 0; i < 3; ++i) cans.push_back(can("can" + std::to_string(i), {-0.3f + 0.25f * i, 1.0f + kCanHeight / 2, 0}));
+    cans.push_back(can("top", {-0.175f, 1.0f + kCanHeight * 1.5f + 0.005f, 0}));
+    step(300);
+    for (GameObject* c : cans) {
+        EXPECT_LT(glm::length(body(c).velocity()), 0.01f) << c->name();
+        EXPECT_GT(c->transform().up().y, 0.999f) << c->name() << " still upright";
+    }
+    EXPECT_NEAR(cans.back()->transform().position().y, 1.0f + kCanHeight * 1.5f, 0.02f);
+}
+
+struct FastBallCase {
+    const char* name;
+    CollisionDetectionMode mode;
+    bool thinWall;
+};
+
+class FastBall : public PhysicsScene, public ::testing::WithParamInterface<FastBallCase> {};
+
+// 40 m/s moves the ball 0.8 m per step: four times a can's width, forty times the wall.
+TEST_P(FastBall, HitsInsteadOfPassingThrough) {
+    GameObject* target = GetParam().thinWall ? staticBox("wall", {0, 1, 2}, {2, 2, 0.02f}) : can("can", {0, 1, 2});
+    if (!GetParam().thinWall) weightless(target);
+    GameObject* b = ball("ball", {0, 1, 0});
+    weightless(b);
+    body(b).setCollisionDetectionMode(GetParam().mode);
+    auto* log = b->AddComponent<ContactLog>();
+    body(b).setVelocity({0, 0, 40});
+    step(10);
+    const bool stopped = b->transform().position().z < target->transform().position().z;
+    if (GetParam().mode == CollisionDetectionMode::Discrete) {
+        // Without the sweep the ball skips over the target: the sweep is what makes the difference.
+        EXPECT_FALSE(stopped);
+        return;
+    }
+    EXPECT_TRUE(stopped) << "ball at z " << b->transform().position().z;
+    ASSERT_EQ(log->enters.size(), 1u);
+    EXPECT_EQ(log->enters[0].gameObject, target);
+    if (!GetParam().thinWall) {
+        EXPECT_GT(body(target).velocity().z, 10.0f) << "the can took the blow";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, FastBall,
+                         ::testing::Values(FastBallCase{"Can", CollisionDetectionMode::Continuous, false},
+                                           FastBallCase{"ThinWall", CollisionDetectionMode::Continuous, true},
+                                           FastBallCase{"CanWithoutSweep", CollisionDetectionMode::Discrete, false},
+                                           FastBallCase{"WallWithoutSweep", CollisionDetectionMode::Discrete, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsScene, TriggerReportsOneEnterPerEntryAndLetsThingsThrough) {
+    GameObject* zone = staticBox("zone", {0, 1, 0}, {2, 0.5f, 2});
+    zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* b = ball("ball", {0, 3, 0});
+    auto* ballLog = b->AddComponent<ContactLog>();
+    step(60);  // falls through the whole zone
+    EXPECT_LT(b->transform().position().y, 0.0f) << "a trigger does not hold anything up";
+    EXPECT_EQ(zoneLog->calls, (std::vector<std::string>{"trigger enter ball", "trigger exit ball"}));
+    EXPECT_EQ(ballLog->calls, (std::vector<std::string>{"trigger enter zone", "trigger exit zone"}));
+    // Back in again: a second entry counts again.
+    body(b).setPosition({0, 1, 0});
+    body(b).setVelocity({0, 0, 0});
+    step();
+    EXPECT_EQ(zoneLog->triggerEnters.size(), 2u);
+}
+
+TEST_F(PhysicsScene, TriggersNeedABodyOnOneSide) {
+    GameObject* zone = staticBox("zone", {0, 0, 0}, {1, 1, 1});
+    zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+    auto* log = zone->AddComponent<ContactLog>();
+    GameObject* wall = staticBox("wall", {5, 0, 0}, {1, 1, 1});
+    GameObject* platform = staticBox("platform", {-5, 0, 0}, {1, 1, 1});
+    auto* rb = platform->AddComponent<Rigidbody>();
+    rb->setIsKinematic(true);
+    step();
+    wall->transform().setPosition({0.2f, 0, 0});      // static into static: nothing
+    platform->transform().setPosition({-0.2f, 0, 0});  // kinematic body into static trigger: an entry
+    step(3);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"trigger enter platform"}));
+}
+
+TEST_F(PhysicsScene, RelativeVelocityIsTheOtherMinusThisAtImpact) {
+    GameObject* a = ball("a", {0, 1, 0}, 0.1f, 1.0f);
+    GameObject* b = ball("b", {0, 1, 1}, 0.1f, 1.0f);
+    GameObject* wall = staticBox("wall", {3, 1, 0}, {0.2f, 2, 2});
+    GameObject* c = ball("c", {2, 1, 0}, 0.1f, 1.0f);
+    for (GameObject* o : {a, b, c}) weightless(o);
+    body(a).setVelocity({0, 0, 5});
+    body(b).setVelocity({0, 0, -3});
+    body(c).setVelocity({4, 0, 0});
+    auto* logA = a->AddComponent<ContactLog>();
+    auto* logB = b->AddComponent<ContactLog>();
+    auto* logC = c->AddComponent<ContactLog>();
+    auto* logWall = wall->AddComponent<ContactLog>();
+    step(20);
+    ASSERT_EQ(logA->enters.size(), 1u);
+    ASSERT_EQ(logB->enters.size(), 1u);
+    ASSERT_EQ(logC->enters.size(), 1u);
+    ASSERT_EQ(logWall->enters.size(), 1u);
+    EXPECT_EQ(logA->enters[0].relativeVelocity, glm::vec3(0, 0, -8));
+    EXPECT_EQ(logB->enters[0].relativeVelocity, glm::vec3(0, 0, 8));
+    EXPECT_EQ(logC->enters[0].relativeVelocity, glm::vec3(-4, 0, 0));
+    EXPECT_EQ(logWall->enters[0].relativeVelocity, glm::vec3(4, 0, 0));
+    EXPECT_EQ(logC->enters[0].rigidbody, nullptr);
+    EXPECT_EQ(logWall->enters[0].rigidbody, &body(c));
+    // Contact normals point away from the other side.
+    ASSERT_FALSE(logC->enters[0].contacts.empty());
+    EXPECT_NEAR(logC->enters[0].contacts[0].normal.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(logWall->enters[0].contacts[0].normal.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(logC->enters[0].contacts[0].point.x, 2.9f, 0.02f);
+    EXPECT_EQ(logC->enters[0].contacts[0].otherCollider, wall->GetComponent<BoxCollider>());
+}
+
+TEST_F(PhysicsScene, EventsReachTheBodysObjectAndNameTheChildCollider) {
+    staticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* wall = staticBox("wall", {1, 0.5f, 0}, {0.2f, 1, 2});
+    auto* wallLog = wall->AddComponent<ContactLog>();
+    GameObject* parent = world().CreateObject("pair");
+    parent->transform().setPosition({0, 0.2f, 0});
+    parent->AddComponent<Rigidbody>();
+    weightless(parent);
+    auto* parentLog = parent->AddComponent<ContactLog>();
+    GameObject* right = nullptr;
+    for (float x : {-0.3f, 0.3f}) {
+        GameObject* end = world().CreateObject(x < 0 ? "left" : "right", parent);
+        end->transform().setLocalPosition({x, 0, 0});
+        end->AddComponent<SphereCollider>(0.1f);
+        if (x > 0) right = end;
+    }
+    auto* rightLog = right->AddComponent<ContactLog>();
+    body(parent).setVelocity({2, 0, 0});
+    step(30);
+    ASSERT_EQ(parentLog->enters.size(), 1u);
+    EXPECT_EQ(parentLog->calls.front(), "enter wall");
+    ASSERT_EQ(rightLog->enters.size(), 1u);
+    EXPECT_EQ(rightLog->enters[0].collider, wall->GetComponent<BoxCollider>());
+    ASSERT_EQ(wallLog->enters.size(), 1u);
+    EXPECT_EQ(wallLog->enters[0].collider, right->GetComponent<SphereCollider>());
+    EXPECT_EQ(wallLog->enters[0].gameObject, right);
+    EXPECT_EQ(wallLog->enters[0].rigidbody, &body(parent));
+}
+
+// Destroys the other side (at once or at the end of the frame) from inside the callback.
+class Wrecker : public Component {
+    TT_COMPONENT(Wrecker)
+public:
+    bool immediately = false;
+    bool selfToo = false;
+    void OnCollisionEnter(const Collision& c) override {
+        if (immediately) {
+            gameObject()->world().DestroyImmediate(c.gameObject);
+        } else {
+            Destroy(c.gameObject);
+        }
+        if (selfToo) Destroy(gameObject());
+    }
+};
+
+// Switches its own object off when hit; the components after it must not hear of the hit.
+class SwitchOff : public Component {
+    TT_COMPONENT(SwitchOff)
+public:
+    void OnCollisionEnter(const Collision&) override { gameObject()->SetActive(false); }
+};
+
+class DestroyInCallback : public PhysicsScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DestroyInCallback, IsSafeAndTheLiveSideStillHears) {
+    GameObject* c = can("can", {0, 1, 1});
+    weightless(c);
+    auto* canLog = c->AddComponent<ContactLog>();
+    GameObject* b = ball("ball", {0, 1, 0});
+    weightless(b);
+    body(b).setVelocity({0, 0, 10});
+    auto* wrecker = c->AddComponent<Wrecker>();
+    wrecker->immediately = GetParam();
+    auto* ballLog = b->AddComponent<ContactLog>();
+    const Ref<GameObject> ballRef(b);
+    step(10);
+    EXPECT_FALSE(ballRef) << "the ball was destroyed";
+    EXPECT_EQ(canLog->calls, (std::vector<std::string>{"enter ball"}));
+    if (!GetParam()) {
+        // Deferred: the ball was still whole when its own turn came.
+        ASSERT_TRUE(Ref<GameObject>(c));
+    }
+    (void)ballLog;
+    step(20);
+    EXPECT_EQ(physics().bodyCount(), 1u);
+    EXPECT_EQ(physics().touchingPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, DestroyInCallback, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Immediately" : "AtFrameEnd"; });
+
+TEST_F(PhysicsScene, ASideDestroyedByAnEarlierCallbackHearsNothing) {
+    // The ball is older, so it hears of the contact first.
+    GameObject* b = ball("ball", {0, 1, 0});
+    GameObject* c = can("can", {0, 1, 1});
+    weightless(c);
+    weightless(b);
+    body(b).setVelocity({0, 0, 10});
+    auto* wrecker = b->AddComponent<Wrecker>();
+    wrecker->selfToo = true;
+    auto* canLog = c->AddComponent<ContactLog>();
+    const Ref<GameObject> ballRef(b), canRef(c);
+    step(10);
+    EXPECT_TRUE(canLog->calls.empty()) << "the can was pending destruction when its turn came";
+    EXPECT_FALSE(ballRef);
+    EXPECT_FALSE(canRef);
+    EXPECT_EQ(physics().bodyCount(), 0u);
+}
+
+TEST_F(PhysicsScene, DisabledComponentsHearContactsInactiveObjectsDoNot) {
+    GameObject* b = ball("ball", {0, 1, 0});
+    weightless(b);
+    auto* disabled = b->AddComponent<ContactLog>();
+    disabled->setEnabled(false);
+    GameObject* c = can("can", {0, 1, 1});
+    weightless(c);
+    c->AddComponent<SwitchOff>();
+    auto* afterSwitch = c->AddComponent<ContactLog>();
+    body(b).setVelocity({0, 0, 10});
+    step(10);
+    EXPECT_TRUE(afterSwitch->calls.empty());
+    EXPECT_FALSE(c->activeInHierarchy());
+    // The switched-off can is out of the physics: the contact ends and the ball flies on.
+    EXPECT_EQ(disabled->calls, (std::vector<std::string>{"enter can", "exit can"}));
+    step(10);
+    EXPECT_GT(b->transform().position().z, 1.5f);
+}
+
+TEST_F(PhysicsScene, SwitchingAColliderOffEndsItsContacts) {
+    GameObject* floor = staticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* b = ball("ball", {0, 0.1f, 0});
+    auto* log = b->AddComponent<ContactLog>();
+    step(5);
+    ASSERT_EQ(log->calls, (std::vector<std::string>{"enter floor"}));
+    floor->GetComponent<BoxCollider>()->setEnabled(false);
+    step(30);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"enter floor", "exit floor"}));
+    EXPECT_LT(b->transform().position().y, -0.5f) << "nothing holds it up any more";
+}
+
+std::vector<float> simulateThrowIntoPyramid() {
+    Engine engine;
+    World& world = engine.world();
+    auto make = [&world](const char* name, glm::vec3 at) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().setPosition(at);
+        return o;
+    };
+    make("stand", {0, 0.5f, 2})->AddComponent<BoxCollider>(glm::vec3(2, 1, 1));
+    std::vector<GameObject*> moving;
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i < 4 - row; ++i) {
+            GameObject* c = make("can", {(i - (3 - row) * 0.5f) * 0.25f, 1.0f + kCanHeight * (row + 0.5f), 2});
+            c->AddComponent<Rigidbody>()->setMass(0.25f);
+            c->AddComponent<CylinderCollider>(kCanRadius, kCanHeight);
+            moving.push_back(c);
+        }
+    GameObject* b = make("ball", {0.05f, 1.3f, 0});
+    auto* rb = b->AddComponent<Rigidbody>();
+    rb->setMass(0.45f);
+    b->AddComponent<SphereCollider>(0.1f);
+    moving.push_back(b);
+    rb->setVelocity({0, 1, 14});
+    for (int i = 0; i < 150; ++i) engine.Frame(1.0 / 60);
+    std::vector<float> out;
+    for (GameObject* o : moving) {
+        const glm::vec3 p = o->transform().position();
+        const glm::quat q = o->transform().rotation();
+        out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    }
+    return out;
+}
+
+TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalPositions) {
+    const std::vector<float> first = simulateThrowIntoPyramid();
+    const std::vector<float> second = simulateThrowIntoPyramid();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    // The throw did something: the pyramid is no longer standing where it was built.
+    EXPECT_GT(std::fabs(first[2] - 2.0f) + std::fabs(first[1] - 1.15f) + std::fabs(first[0] + 0.375f), 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test
