@@ -19,16 +19,18 @@ using namespace engine;
 using namespace engine::ui;
 
 namespace {
+// Counts every allocation of the program, so the benchmark can show the draw list makes none.
 std::atomic<long long> g_allocations{0};
 }
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined, malloc and free look mismatched with new and delete to the compiler.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
