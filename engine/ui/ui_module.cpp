@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/automation/driver.h"
+#include "engine/input/input_module.h"
 #include "engine/object/game_object.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
@@ -177,6 +178,15 @@ Json rectJson(const Rect& r) { return Json::array({r.x, r.y, r.width, r.height})
 }  // namespace
 
 UiModule::UiModule(Engine& engine) : engine_(engine) {
+    // Every press is offered to the widgets first; the input module keeps the rest of it here too.
+    if (auto* input = engine_.module<InputModule>()) {
+        input->uiHitTest = [this](const PointerEvent& e) {
+            const UiPointer kind = e.kind == PointerKind::Down ? UiPointer::Down
+                                   : e.kind == PointerKind::Up ? UiPointer::Up
+                                                               : UiPointer::Move;
+            return HandlePointer(kind, e.x, e.y);
+        };
+    }
     auto* driver = engine_.module<AutomationDriver>();
     if (!driver) return;
     driver->addCommand("click", "press and release the pointer on a button: {\"path\":\"Canvas/Panel/Button\"}",
@@ -187,9 +197,9 @@ UiModule::UiModule(Engine& engine) : engine_(engine) {
                            if (std::string problem = ClickProblem(p); !problem.empty()) throw AutomationError(problem);
                            const ScreenPlacement at = PlacementOf(*engine_.world().FindByPath(p));
                            const glm::vec2 c = at.rect.center();
-                           HandlePointer(UiPointer::Down, c);
+                           press(UiPointer::Down, c);
                            engine_.StepFrames(1);
-                           HandlePointer(UiPointer::Up, c);
+                           press(UiPointer::Up, c);
                            engine_.StepFrames(1);
                            return {{"clicked", p}, {"x", c.x}, {"y", c.y}};
                        });
@@ -325,6 +335,16 @@ bool UiModule::HandlePointer(UiPointer kind, float x, float y) {
         }
     }
     return false;
+}
+
+void UiModule::press(UiPointer kind, glm::vec2 p) {
+    // The way a mouse goes: through the input module's queue when there is one.
+    if (auto* input = engine_.module<InputModule>(); input && input->uiHitTest) {
+        input->QueuePointer(kind == UiPointer::Down ? PointerKind::Down : kind == UiPointer::Up ? PointerKind::Up : PointerKind::Move,
+                            p.x, p.y);
+    } else {
+        HandlePointer(kind, p);
+    }
 }
 
 void UiModule::BuildDrawList(std::vector<UiDrawCommand>& out) {

@@ -87,8 +87,9 @@ public:
     void forgetPress(const Selectable* s);
 
 private:
-    void addCommands();
     void sortCanvases() const;
+    // A pointer report as the window would make it (the click command).
+    void press(UiPointer kind, glm::vec2 p);
 
     Engine& engine_;
     mutable std::vector<Canvas*> canvases_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/automation/driver.h"
+#include "engine/input/input_module.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
@@ -115,6 +116,20 @@ TEST_F(PointerScene, UiTakesOnlyPressesThatLandOnIt) {
     EXPECT_TRUE(ui().HandlePointer(UiPointer::Down, 800, 1500));
     EXPECT_TRUE(ui().HandlePointer(UiPointer::Up, 800, 1500));
     EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(PointerScene, WindowPressesReachWidgetsBeforeTheScene) {
+    InputModule& input = *engine.module<InputModule>();
+    input.QueuePointer(PointerKind::Down, 250, 960);
+    engine.StepFrames(1);
+    EXPECT_TRUE(input.pressTakenByUi());
+    input.QueuePointer(PointerKind::Up, 250, 960);
+    engine.StepFrames(1);
+    EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+    input.QueuePointer(PointerKind::Down, 900, 100);
+    engine.StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_FALSE(input.pressTakenByUi());
 }
 
 TEST_F(PointerScene, ButtonThatChangesMidPressDoesNotClick) {
