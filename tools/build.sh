@@ -5,7 +5,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/tools/deps.sh"
 build="${TINTOSS_BUILD_DIR:-$here/build}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 jobs="$(nproc)"
 cmake --build "$build" -j "$jobs" "$@"
