@@ -2,7 +2,11 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "engine/platform/platform.h"
+#include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"
+#include "engine/log/log.h"
+#include "game/play/reflected_call.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
 #include "game/core/sound_manager.h"
@@ -70,6 +74,95 @@ void GameplayManager::RestartButtonPressedOnPause() {
 
 void GameplayManager::BallSelectionButton() { UI_Manager::Show(panels::kBallSelection); }
 
+namespace {
+void goHomeWith(void (GameManager::*home)()) {
+    UI_Manager::Hide(panels::kBallSelection);
+    UI_Manager::Hide(panels::kLevelFail);
+    if (GameManager* gm = GameManager::ins.get()) (gm->*home)();
+    SoundManager::Instance()->PlayMusic(sounds::kMainMenuMusic);
+    if (AdController* ads = AdController::instance.get()) ads->ShowBannerAd(AdController::BANNER, false);
+}
+
+// The menu's controller opens the feature when the menu scene is up; while the level is still
+// shown there is none, and the call does nothing.
+void askMenu(const char* operation) { game::play::callOnFirst("Startobject", operation); }
+}  // namespace
+
+void GameplayManager::HomeButtonPressedOnTutorial() { goHomeWith(&GameManager::HomeButtonPressedOnTutorialEnd); }
+
+void GameplayManager::HomeButtonPressedOnDailyLevel() { goHomeWith(&GameManager::HomeButtonPressedOnDailyLevel); }
+
+void GameplayManager::PlayMultiplayerMode() {
+    if (GameManager* gm = GameManager::ins.get()) gm->PlayMultiplayerMode();
+    UI_Manager::Hide(panels::kMultiplayerPopup);
+    UI_Manager::Hide(panels::kLevelComplete);
+    askMenu("MultiplayerPanelShow");
+}
+
+void GameplayManager::PlaySpinnerMode() {
+    if (GameManager* gm = GameManager::ins.get()) gm->PlaySpinnerMode();
+    UI_Manager::Hide(panels::kSpinnerPopup);
+    UI_Manager::Hide(panels::kLevelComplete);
+    askMenu("ShowSpinner");
+}
+
+void GameplayManager::PlayScratcherMode() {
+    if (GameManager* gm = GameManager::ins.get()) gm->PlayScratcherMode();
+    UI_Manager::Hide(panels::kScratcherPopup);
+    UI_Manager::Hide(panels::kLevelComplete);
+    askMenu("ShowScratcher");
+}
+
+void GameplayManager::PlayLeaderboardMode() {
+    if (GameManager* gm = GameManager::ins.get()) gm->PlayLeaderboardMode();
+    UI_Manager::Hide(panels::kLeaderboardPopup);
+    UI_Manager::Hide(panels::kLevelComplete);
+    askMenu("ShowLeaderBoard");
+}
+
+void GameplayManager::NoThanksButtonPressed() {
+    UI_Manager::Hide(panels::kBallSelection);
+    UI_Manager::Hide(panels::kBonusLevel);
+}
+
+void GameplayManager::YesBonusLevelButtonPressed() { UI_Manager::Hide(panels::kBallSelection); }
+
+void GameplayManager::SkipLevelButtonPressed() {
+    auto& prefs = engine().prefs();
+    const int coins = prefs.GetInt(MyConstants::totalCoinsPref);
+    if (coins < kSkipLevelPrice) return;
+    MyConstants::SetTotalScore(MyConstants::totalCoinsPref, -kSkipLevelPrice);
+    MyConstants::SetTotalScore(MyConstants::currentLevelManagerStr, 1);
+    hideLevelEndPanels();
+    if (GameManager* gm = GameManager::ins.get()) gm->NextButtonPressed();
+}
+
+void GameplayManager::WatchAd(const std::string& reward) {
+    MyConstants::whichReward = reward;
+    CancelInvoke("wait1");
+    Invoke("wait1", kRewardedAdDelay, [this] { wait1(); });
+}
+
+void GameplayManager::wait1() {
+    AdConstants::currentState = AdConstants::OnRewarded;
+    if (AdController* ads = AdController::instance.get()) {
+        ads->ShowAd(AdController::REWARDED);
+    } else {
+        engine::Log::warning("no ad controller: the rewarded video for '" + MyConstants::whichReward + "' cannot show");
+    }
+}
+
+void GameplayManager::WatchRewardedAd(const std::string& reward) {
+    MyConstants::whichReward = reward;
+    wait1();
+}
+
+void GameplayManager::CheckTimeZone() {
+    if (!canMaterial) return;
+    canMaterial->mainTexture =
+        engine().platform().device.timeZone == kAmericaTimeZone ? canTextureForAmerica : canDefaultTexture;
+}
+
 void GameplayManager::reflect(engine::Reflector<GameplayManager>& r) {
     r.field("alphaPanel", &GameplayManager::alphaPanel)
         .field("hudBG", &GameplayManager::hudBG)
@@ -92,5 +185,18 @@ void GameplayManager::reflect(engine::Reflector<GameplayManager>& r) {
         .method("NextButtonPressed", &GameplayManager::NextButtonPressed)
         .method("RestartButtonPressed", &GameplayManager::RestartButtonPressed)
         .method("RestartButtonPressedOnPause", &GameplayManager::RestartButtonPressedOnPause)
-        .method("BallSelectionButton", &GameplayManager::BallSelectionButton);
+        .method("BallSelectionButton", &GameplayManager::BallSelectionButton)
+        .method("HomeButtonPressedOnTutorial", &GameplayManager::HomeButtonPressedOnTutorial)
+        .method("HomeButtonPressedOnDailyLevel", &GameplayManager::HomeButtonPressedOnDailyLevel)
+        .method("PlayMultiplayerMode", &GameplayManager::PlayMultiplayerMode)
+        .method("PlaySpinnerMode", &GameplayManager::PlaySpinnerMode)
+        .method("PlayScratcherMode", &GameplayManager::PlayScratcherMode)
+        .method("PlayLeaderboardMode", &GameplayManager::PlayLeaderboardMode)
+        .method("NoThanksButtonPressed", &GameplayManager::NoThanksButtonPressed)
+        .method("YesBonusLevelButtonPressed", &GameplayManager::YesBonusLevelButtonPressed)
+        .method("SkipLevelButtonPressed", &GameplayManager::SkipLevelButtonPressed)
+        .method("WatchAd", &GameplayManager::WatchAd)
+        .method("WatchRewardedAd", &GameplayManager::WatchRewardedAd)
+        .method("CheckTimeZone", &GameplayManager::CheckTimeZone)
+        .method("StaticAd", &GameplayManager::StaticAd);
 }

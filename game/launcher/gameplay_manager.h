@@ -1,8 +1,11 @@
 #pragma once
 // The level scene's button handler and the holder of the head-up objects other components
 // switch. Survives scene loads once created.
+#include <string>
 #include <vector>
 
+#include "engine/anim/material.h"
+#include "engine/anim/texture_desc.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/ui/button.h"
@@ -13,6 +16,9 @@ class GameplayManager : public DependencyInjection<GameplayManager> {
     TT_COMPONENT(GameplayManager)
 public:
     static constexpr float kShowManagerDelay = 3.0f;
+    static constexpr int kSkipLevelPrice = 300;
+    static constexpr float kRewardedAdDelay = 0.1f;
+    static constexpr const char* kAmericaTimeZone = "AKST";
 
     engine::Ref<engine::GameObject> alphaPanel;
     engine::Ref<engine::GameObject> hudBG;
@@ -28,6 +34,10 @@ public:
     engine::Ref<engine::GameObject> manager;
     engine::Ref<engine::GameObject> playButton;
     engine::Ref<engine::GameObject> hand;
+    // The can look shared by the levels, and its two textures.
+    engine::SharedMaterial canMaterial;
+    engine::TextureDesc canTextureForAmerica;
+    engine::TextureDesc canDefaultTexture;
 
     // Head-up buttons; they forward to the level controller.
     void PauseButtonPressed();
@@ -38,11 +48,29 @@ public:
     void RestartButtonPressed();
     void RestartButtonPressedOnPause();
     void BallSelectionButton();
+    void HomeButtonPressedOnTutorial();
+    void HomeButtonPressedOnDailyLevel();
+    // The feature offers over the level-complete screen.
+    void PlayMultiplayerMode();
+    void PlaySpinnerMode();
+    void PlayScratcherMode();
+    void PlayLeaderboardMode();
+    // The bonus-level offer.
+    void NoThanksButtonPressed();
+    void YesBonusLevelButtonPressed();
+    // Next level for 300 coins; nothing with fewer.
+    void SkipLevelButtonPressed();
+    // Rewarded videos by reward name; WatchAd asks 0.1 s later, once however often pressed.
+    void WatchAd(const std::string& reward);
+    void WatchRewardedAd(const std::string& reward);
+    void CheckTimeZone();
+    void StaticAd() {}
 
     void Awake() override;
     static void reflect(engine::Reflector<GameplayManager>& r);
 
 private:
     void showManager();
+    void wait1();
     static void hideLevelEndPanels();
 };

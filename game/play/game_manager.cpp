@@ -7,6 +7,7 @@
 #include "engine/anim/mesh_renderer.h"
 #include "engine/log/log.h"
 #include "engine/object/world.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -27,6 +28,9 @@
 #include "game/launcher/side_collider_manager.h"
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/level_builder.h"
+#include "game/play/reflected_call.h"
+#include "game/play/scenery/environment_sky.h"
+#include "game/play/weather.h"
 
 engine::Ref<GameManager> GameManager::ins;
 int GameManager::currentLevelNumber = 0;
@@ -121,14 +125,54 @@ void GameManager::applyRenderQuality() {
     quality.supportsHDR = false;
 }
 
-void GameManager::loadlevel() {
+LevelBuilder* GameManager::levelBuilder() {
     LevelBuilder* builder = GetComponent<LevelBuilder>();
     if (!builder) builder = engine().world().FindObjectOfType<LevelBuilder>();
-    if (!builder) {
-        engine::Log::warning("the level scene has no LevelBuilder: nothing is built");
-        return;
+    if (!builder) engine::Log::warning("the level scene has no LevelBuilder: nothing is built");
+    return builder;
+}
+
+void GameManager::loadlevel() {
+    if (LevelBuilder* builder = levelBuilder()) builder->loadlevel();
+}
+
+#define TT_FORWARD_TO_BUILDER(name)                                   \
+    void GameManager::name() {                                        \
+        if (LevelBuilder* builder = levelBuilder()) builder->name(); \
     }
-    builder->loadlevel();
+TT_FORWARD_TO_BUILDER(InstantiateFactoryLevels)
+TT_FORWARD_TO_BUILDER(InstantiateShipyardLevels)
+TT_FORWARD_TO_BUILDER(InstantiateTrainLevels)
+TT_FORWARD_TO_BUILDER(InstantiateBeachLevels)
+TT_FORWARD_TO_BUILDER(InstantiateDailyRewardLevels)
+TT_FORWARD_TO_BUILDER(InstantiateTimerLevels)
+TT_FORWARD_TO_BUILDER(InstantiateRandomMode)
+TT_FORWARD_TO_BUILDER(InstantiateDangerLevels)
+TT_FORWARD_TO_BUILDER(InstantiateFantasyLevels)
+TT_FORWARD_TO_BUILDER(InstantiateTutorialLevels)
+#undef TT_FORWARD_TO_BUILDER
+
+// --- scenery and weather -----------------------------------------------------------------------
+
+void GameManager::selectEnvironment(const engine::Ref<engine::GameObject>& scenery) {
+    if (!scenery) return;
+    scenery->SetActive(true);
+    activeEnvironmentCopy = scenery;
+    if (const auto* sky = scenery->GetComponent<EnvironmentSky>()) sky->Apply();
+}
+
+void GameManager::EnvironmentSelectionForFactory() { selectEnvironment(factoryEnvironment); }
+void GameManager::EnvironmentSelectionForShipyard() { selectEnvironment(shipyardEnvironment); }
+void GameManager::EnvironmentSelectionForTrain() { selectEnvironment(trainEnvironment); }
+void GameManager::EnvironmentSelectionForBeach() { selectEnvironment(beachEnvironment); }
+
+void GameManager::ParticlesSelection(const std::string& name) {
+    const auto choice = game::play::chooseWeather(name, windforce.x);
+    if (!choice) return;
+    setActive(rainParticles, choice->rainOn);
+    setActive(leafParticles, choice->leavesOn);
+    const engine::Ref<engine::GameObject>& turned = choice->turnsLeaves ? leafParticles : rainParticles;
+    if (turned) turned->transform().setEulerAngles(choice->eulerDegrees);
 }
 
 void GameManager::startt() { isStop = false; }
@@ -215,6 +259,13 @@ void GameManager::afterTargetDown() {
 }
 
 void GameManager::winLevel(bool tutorialSteps) {
+    // A can that bounces back into the fall line after the win counts again; the win of one
+    // level object runs once, or a tutorial level would be skipped and the end screen doubled.
+    if (temptable && wonLevel_ == temptable) {
+        addBalls(1);
+        return;
+    }
+    wonLevel_ = temptable;
     isLevelComplete = true;
     if (tutorialDone()) {
         UI_Manager::Hide(panels::kPausePanel);
@@ -283,6 +334,7 @@ void GameManager::menu() {
     if (isActive(Confettie)) return;
     UI_Manager::Hide(panels::kPausePanel);
     UI_Manager::Show(panels::kLevelFail);
+    game::play::callOnFirst("levelFailed", "SkipLevelButton");
     setActive(groundCollider, false);
     setActive(Confettie, false);
     MyConstants::SetUserRatedPref(MyConstants::kRateUsKey, "fail");
@@ -344,10 +396,55 @@ void GameManager::LevelCompleteFinal() {
 void GameManager::GiveSomeRewardToUsers() {
     MyConstants::SetLevelCompleteCounter(MyConstants::levelCompleteCounterPref, 1);
     if (MyConstants::levelCounter == kBonusLevelEvery) {
+        // The bonus offer takes over the screen: its pending steps must not come back over it.
+        game::play::callOnFirst("LevelComplete", "CancelInvokeFunction");
         MyConstants::levelCounter = 0;
         UI_Manager::Show(panels::kBonusLevel);
     }
     ++MyConstants::levelCounter;
+}
+
+// --- the bonus level ---------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kLevelCompletePopupClip = "LevelCOmpletePopup";
+constexpr int kBonusCoins = 20;
+}  // namespace
+
+void GameManager::setSceneriesActive(bool on) {
+    setActive(factoryEnvironment, on);
+    setActive(shipyardEnvironment, on);
+    setActive(trainEnvironment, on);
+}
+
+void GameManager::GaveBonusLevelRewardToUser() {
+    setSceneriesActive(false);
+    setLaunchBallsActive(false);
+    UI_Manager::Hide(panels::kBallSelection);
+    UI_Manager::Hide(panels::kBonusLevelWatchAd);
+    UI_Manager::Show(panels::kBonusLevelTapToShoot);
+    setActive(GameplayManager::Instance()->bonusLevelGameObject, true);
+    playClip(UI_Manager::Find(panels::kLevelComplete), kLevelCompletePopupClip, true);
+    if (AdController* ads = adController()) ads->HideBannerAd(AdController::NATIVE);
+}
+
+void GameManager::BonusLevelRewardedCoins() {
+    MyConstants::SetTotalScore(MyConstants::totalCoinsPref, kBonusCoins * MyConstants::rewardXCoins);
+    UI_Manager::Show(panels::kBonusLevelGaveReward);
+}
+
+void GameManager::LevelCompletePanel() {
+    UI_Manager::Hide(panels::kBonusLevel);
+    UI_Manager::Hide(panels::kBonusLevelGaveReward);
+    playClip(UI_Manager::Find(panels::kLevelComplete), kLevelCompletePopupClip, false);
+    if (AdController* ads = adController()) ads->ShowBannerAd(AdController::NATIVE, false);
+}
+
+void GameManager::DeactivateBonusLevel() {
+    setSceneriesActive(true);
+    setActive(GameplayManager::Instance()->bonusLevelGameObject, false);
+    UI_Manager::Hide(panels::kBonusLevelWatchAd);
+    UI_Manager::Hide(panels::kBonusLevelGaveReward);
 }
 
 void GameManager::SendLevelStartAnalytics() {
@@ -387,6 +484,7 @@ void GameManager::Revive() {
         if (!ball) continue;
         ball->SetActive(true);
         if (auto* renderer = ball->GetComponent<engine::MeshRenderer>()) renderer->setEnabled(true);
+        if (auto* collider = ball->GetComponent<engine::SphereCollider>()) collider->setEnabled(true);
         if (auto* launcher = ball->GetComponent<BallLauncher>()) launcher->ShootAble();
         ball->transform().setPosition(starts[i]);
     }
@@ -511,6 +609,9 @@ void GameManager::NextButtonPressed() {
     UI_Manager::Show(panels::kLoading);
     AnalyticsManager::Instance()->FTF_Event_FirebaseAnalytics(AnalyticsManager::Next_ButtonPressed);
     UI_Manager::SwitchScene(scenes::kGameplayIndex);
+    const bool audioAdLevel = currentLevelNumber == 3 || currentLevelNumber == 6 || currentLevelNumber == 7;
+    if (MyConstants::environmentActive == MyConstants::kFactory && audioAdLevel)
+        game::play::callOnFirst("AudioMobManager", "RequestAndPlayAudioMobAd");
 }
 
 void GameManager::goHome() {
@@ -659,6 +760,25 @@ void GameManager::reflect(engine::Reflector<GameManager>& r) {
         .method("startt", &GameManager::startt)
         .method("SetMaterialOfBall", &GameManager::SetMaterialOfBall)
         .method("loadlevel", &GameManager::loadlevel)
+        .method("InstantiateFactoryLevels", &GameManager::InstantiateFactoryLevels)
+        .method("InstantiateShipyardLevels", &GameManager::InstantiateShipyardLevels)
+        .method("InstantiateTrainLevels", &GameManager::InstantiateTrainLevels)
+        .method("InstantiateBeachLevels", &GameManager::InstantiateBeachLevels)
+        .method("InstantiateDailyRewardLevels", &GameManager::InstantiateDailyRewardLevels)
+        .method("InstantiateTimerLevels", &GameManager::InstantiateTimerLevels)
+        .method("InstantiateRandomMode", &GameManager::InstantiateRandomMode)
+        .method("InstantiateDangerLevels", &GameManager::InstantiateDangerLevels)
+        .method("InstantiateFantasyLevels", &GameManager::InstantiateFantasyLevels)
+        .method("InstantiateTutorialLevels", &GameManager::InstantiateTutorialLevels)
+        .method("EnvironmentSelectionForFactory", &GameManager::EnvironmentSelectionForFactory)
+        .method("EnvironmentSelectionForShipyard", &GameManager::EnvironmentSelectionForShipyard)
+        .method("EnvironmentSelectionForTrain", &GameManager::EnvironmentSelectionForTrain)
+        .method("EnvironmentSelectionForBeach", &GameManager::EnvironmentSelectionForBeach)
+        .method("ParticlesSelection", &GameManager::ParticlesSelection)
+        .method("GaveBonusLevelRewardToUser", &GameManager::GaveBonusLevelRewardToUser)
+        .method("BonusLevelRewardedCoins", &GameManager::BonusLevelRewardedCoins)
+        .method("LevelCompletePanel", &GameManager::LevelCompletePanel)
+        .method("DeactivateBonusLevel", &GameManager::DeactivateBonusLevel)
         .method("LevelCompleteFinal", &GameManager::LevelCompleteFinal)
         .method("GiveSomeRewardToUsers", &GameManager::GiveSomeRewardToUsers)
         .method("GameOverPanel", &GameManager::GameOverPanel)

@@ -13,6 +13,8 @@
 #include "engine/time/coroutine.h"
 #include "engine/ui/text.h"
 
+class LevelBuilder;
+
 class GameManager : public engine::Component {
     TT_COMPONENT(GameManager)
 public:
@@ -87,6 +89,24 @@ public:
     void SetMaterialOfBall(int id);
     // Builds the level of the environment being played (through the scene's LevelBuilder).
     void loadlevel();
+    // Builds one level of that mode (through the scene's LevelBuilder).
+    void InstantiateFactoryLevels();
+    void InstantiateShipyardLevels();
+    void InstantiateTrainLevels();
+    void InstantiateBeachLevels();
+    void InstantiateDailyRewardLevels();
+    void InstantiateTimerLevels();
+    void InstantiateRandomMode();
+    void InstantiateDangerLevels();
+    void InstantiateFantasyLevels();
+    void InstantiateTutorialLevels();
+    // Switches that scenery on, with its sky, and keeps it as the scenery in use.
+    void EnvironmentSelectionForFactory();
+    void EnvironmentSelectionForShipyard();
+    void EnvironmentSelectionForTrain();
+    void EnvironmentSelectionForBeach();
+    // "Rain" or "Leaf", leaning with the wind; nothing for another name.
+    void ParticlesSelection(const std::string& name);
 
     // The level-start and level-end reports.
     void SendLevelStartAnalytics();
@@ -95,6 +115,10 @@ public:
     // --- the level's end --------------------------------------------------------------------------
     void LevelCompleteFinal();
     void GiveSomeRewardToUsers();
+    void GaveBonusLevelRewardToUser();
+    void BonusLevelRewardedCoins();
+    void LevelCompletePanel();
+    void DeactivateBonusLevel();
     void GameOverPanel();
     void Gameover();
     void menu();
@@ -151,5 +175,9 @@ private:
     void playMusic(const char* name);
     engine::Coroutine waitThenMenu();
     static void writeNumber(const engine::Ref<engine::ui::Text>& text, int value);
+    LevelBuilder* levelBuilder();
+    void selectEnvironment(const engine::Ref<engine::GameObject>& scenery);
+    void setSceneriesActive(bool on);
     static void playClip(engine::GameObject* holder, const char* clip, bool forward);
+    engine::Ref<engine::GameObject> wonLevel_;
 };

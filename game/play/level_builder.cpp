@@ -9,24 +9,18 @@
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
 #include "game/core/sound_manager.h"
+#include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
+#include "game/play/level/level_config.h"
+#include "game/play/level/level_object_builder.h"
 
 namespace {
 
 bool tutorialDone() {
     return engine::Engine::get().prefs().GetString(MyConstants::kTutorialDoneKey) == MyConstants::kYes;
-}
-
-const char* musicOf(const std::string& environment) {
-    if (environment == MyConstants::kShipyard) return "shipyard_mode";
-    if (environment == MyConstants::kTrain || environment == MyConstants::kFantasyMode) return "train_mode";
-    if (environment == MyConstants::kFactory || environment == MyConstants::kBeach ||
-        environment == MyConstants::kTimerMode)
-        return "factory_mode";
-    return nullptr;
 }
 
 void show(const engine::Ref<engine::GameObject>& object, bool on) {
@@ -61,21 +55,31 @@ void LevelBuilder::loadlevel() {
     GameplayManager* hud = GameplayManager::Instance();
     show(hud->unlockRandomItemButton, true);
     show(hud->removeAdsButton, true);
-    GameManager::isTutorial = GameManager::currentLevelNumber == 0;
+    if (GameManager::currentLevelNumber == 0) {
+        GameManager::isTutorial = true;
+        Invoke("wait", kTutorialHandDelay, [this] { wait(); });
+    } else {
+        GameManager::isTutorial = false;
+    }
     UI_Manager::Hide(panels::kLoading);
     show(hud->alphaPanel, true);
     gm->isLevelComplete = false;
 
-    if (const game::content::LevelTemplate* level = ChooseTemplate(gm->tutorialCounter)) {
-        applyTemplate(*level);
-        if (tutorialDone()) {
-            if (const char* music = musicOf(MyConstants::environmentActive)) SoundManager::Instance()->PlayMusic(music);
-            if (FillingLevelCompleteBar* bar = FillingLevelCompleteBar::Instance.get();
-                bar && MyConstants::environmentActive != MyConstants::kDailyReward)
-                bar->ShowLevelProgress();
-        }
+    if (!tutorialDone()) {
+        InstantiateTutorialLevels();
+        gm->EnvironmentSelectionForFactory();
     } else {
-        engine::Log::warning("nothing to build for the environment '" + MyConstants::environmentActive + "'");
+        const std::string& mode = MyConstants::environmentActive;
+        if (mode == MyConstants::kFactory) InstantiateFactoryLevels();
+        else if (mode == MyConstants::kShipyard) InstantiateShipyardLevels();
+        else if (mode == MyConstants::kTrain) InstantiateTrainLevels();
+        else if (mode == MyConstants::kFantasyMode) InstantiateFantasyLevels();
+        else if (mode == MyConstants::kBeach) InstantiateBeachLevels();
+        else if (mode == MyConstants::kTimerMode) InstantiateTimerLevels();
+        else if (mode == MyConstants::kRandomMode) InstantiateRandomMode();
+        else if (mode == MyConstants::kDangerMode) InstantiateDangerLevels();
+        else if (mode == MyConstants::kDailyReward) InstantiateDailyRewardLevels();
+        else engine::Log::warning("nothing to build for the mode '" + mode + "'");
     }
 
     MyConstants::isGameOver = true;
@@ -86,31 +90,119 @@ void LevelBuilder::loadlevel() {
     gm->SendLevelStartAnalytics();
 }
 
+void LevelBuilder::wait() {
+    GameManager* gm = GameManager::ins.get();
+    if (!gm) return;
+    if (gm->ballsleft > kTutorialHandAbove &&
+        engine().prefs().GetString(MyConstants::kTutorialDoneKey) == MyConstants::kNo)
+        show(GameplayManager::Instance()->handSprite, true);
+}
+
+engine::GameObject* LevelBuilder::BuildLevel(const game::content::LevelTemplate& level) {
+    GameManager* gm = GameManager::ins.get();
+    game::play::LevelPieces pieces;
+    pieces.bombEffect = bombEffect.get();
+    pieces.scorePopup = scorePopup.get();
+    pieces.camera = shakenCamera.get();
+    engine::GameObject* built = game::play::BuildLevelObject(engine().world(), level, pieces);
+    if (!gm) return built;
+    gm->temptable = built;
+    if (const auto* config = built->GetComponent<LevelConfig>()) {
+        gm->cannum = config->cannum;
+        gm->windforce = config->windforce;
+    }
+    engine::Log::info("level " + level.name + ": " + std::to_string(level.config.cannum) + " targets, " +
+                      std::to_string(level.config.ballsGiven()) + " balls");
+    return built;
+}
+
+void LevelBuilder::showScenery(Scenery scenery, const game::content::LevelTemplate& level) {
+    GameManager* gm = GameManager::ins.get();
+    if (!gm) return;
+    if (scenery == Scenery::ByLevel) {
+        switch (level.config.environment) {
+            case game::content::EnvironmentSample::Factory: scenery = Scenery::Factory; break;
+            case game::content::EnvironmentSample::Train: scenery = Scenery::Train; break;
+            case game::content::EnvironmentSample::Shipyard: scenery = Scenery::Shipyard; break;
+        }
+    }
+    switch (scenery) {
+        case Scenery::Factory: gm->EnvironmentSelectionForFactory(); break;
+        case Scenery::Shipyard: gm->EnvironmentSelectionForShipyard(); break;
+        case Scenery::Train: gm->EnvironmentSelectionForTrain(); break;
+        case Scenery::Beach: gm->EnvironmentSelectionForBeach(); break;
+        case Scenery::ByLevel: break;
+    }
+}
+
+void LevelBuilder::buildMode(const Mode& mode, long long levelNumber) {
+    const game::content::LevelTemplate* level = Library().templateFor(mode.environment, levelNumber);
+    if (!level) {
+        engine::Log::warning(std::string("no level templates for ") + mode.environment);
+        return;
+    }
+    BuildLevel(*level);
+    FillingLevelCompleteBar* bar = FillingLevelCompleteBar::Instance.get();
+    if (mode.showsProgress && mode.progressBeforeScenery && bar) bar->ShowLevelProgress();
+    showScenery(mode.scenery, *level);
+    if (mode.music) SoundManager::Instance()->PlayMusic(mode.music);
+    if (mode.showsProgress && !mode.progressBeforeScenery && bar) bar->ShowLevelProgress();
+}
+
+void LevelBuilder::InstantiateFactoryLevels() {
+    buildMode({MyConstants::kFactory, Scenery::Factory, sounds::kFactoryModeMusic, true, false},
+              GameManager::currentLevelNumber);
+}
+void LevelBuilder::InstantiateShipyardLevels() {
+    buildMode({MyConstants::kShipyard, Scenery::Shipyard, sounds::kShipyardModeMusic, true, false},
+              GameManager::currentLevelNumber);
+}
+void LevelBuilder::InstantiateTrainLevels() {
+    buildMode({MyConstants::kTrain, Scenery::Train, sounds::kTrainModeMusic, true, false},
+              GameManager::currentLevelNumber);
+}
+void LevelBuilder::InstantiateFantasyLevels() {
+    buildMode({MyConstants::kFantasyMode, Scenery::Train, sounds::kTrainModeMusic, true, false},
+              GameManager::currentLevelNumber);
+}
+void LevelBuilder::InstantiateBeachLevels() {
+    buildMode({MyConstants::kBeach, Scenery::Beach, sounds::kFactoryModeMusic, true, false},
+              GameManager::currentLevelNumber);
+}
+void LevelBuilder::InstantiateTimerLevels() {
+    buildMode({MyConstants::kTimerMode, Scenery::Factory, sounds::kFactoryModeMusic, true, false},
+              GameManager::currentLevelNumber);
+}
+void LevelBuilder::InstantiateRandomMode() {
+    buildMode({MyConstants::kRandomMode, Scenery::ByLevel, nullptr, true, true}, GameManager::currentLevelNumber);
+}
+void LevelBuilder::InstantiateDangerLevels() {
+    buildMode({MyConstants::kDangerMode, Scenery::ByLevel, nullptr, true, true}, GameManager::currentLevelNumber);
+}
+void LevelBuilder::InstantiateDailyRewardLevels() {
+    buildMode({MyConstants::kDailyReward, Scenery::ByLevel, nullptr, false, false},
+              engine().prefs().GetInt(MyConstants::kDailyLevelCounterKey));
+}
+
 void LevelBuilder::InstantiateTutorialLevels() {
     GameManager* gm = GameManager::ins.get();
     if (!gm) return;
-    if (const auto* level = Library().templateFor(MyConstants::kTutorial, gm->tutorialCounter)) applyTemplate(*level);
-}
-
-// The numbers the level object hands over when it starts.
-void LevelBuilder::applyTemplate(const game::content::LevelTemplate& level) {
-    GameManager* gm = GameManager::ins.get();
-    if (!gm) return;
-    const auto& config = level.config;
-    gm->cannum = config.cannum;
-    gm->windforce = {config.windforce.x, config.windforce.y, config.windforce.z};
-    gm->ballsleft = config.ballsGiven();
-    GameManager::totalTarget = config.cannum;
-    gm->ResetText();
-    engine::Log::info("level " + level.name + ": " + std::to_string(config.cannum) + " targets, " +
-                      std::to_string(gm->ballsleft) + " balls");
-    if (!tutorialDone()) return;
-    engine::Ref<GameManager> target(gm);
-    Invoke("InvokeStart", kCountUpDelay, [target] {
-        if (target) target->InvokeStart();
-    });
+    if (const auto* level = Library().templateFor(MyConstants::kTutorial, gm->tutorialCounter)) BuildLevel(*level);
 }
 
 void LevelBuilder::reflect(engine::Reflector<LevelBuilder>& r) {
-    r.method("loadlevel", &LevelBuilder::loadlevel).method("InstantiateTutorialLevels", &LevelBuilder::InstantiateTutorialLevels);
+    r.field("bombEffect", &LevelBuilder::bombEffect)
+        .field("scorePopup", &LevelBuilder::scorePopup)
+        .field("shakenCamera", &LevelBuilder::shakenCamera)
+        .method("loadlevel", &LevelBuilder::loadlevel)
+        .method("InstantiateFactoryLevels", &LevelBuilder::InstantiateFactoryLevels)
+        .method("InstantiateShipyardLevels", &LevelBuilder::InstantiateShipyardLevels)
+        .method("InstantiateTrainLevels", &LevelBuilder::InstantiateTrainLevels)
+        .method("InstantiateBeachLevels", &LevelBuilder::InstantiateBeachLevels)
+        .method("InstantiateDailyRewardLevels", &LevelBuilder::InstantiateDailyRewardLevels)
+        .method("InstantiateTimerLevels", &LevelBuilder::InstantiateTimerLevels)
+        .method("InstantiateRandomMode", &LevelBuilder::InstantiateRandomMode)
+        .method("InstantiateDangerLevels", &LevelBuilder::InstantiateDangerLevels)
+        .method("InstantiateFantasyLevels", &LevelBuilder::InstantiateFantasyLevels)
+        .method("InstantiateTutorialLevels", &LevelBuilder::InstantiateTutorialLevels);
 }

@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "game/ads/ads_setup.h"
 #include "game/core/my_constants.h"
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
@@ -40,7 +41,7 @@ void addDriverCommands(engine::Engine& engine) {
 
 }  // namespace
 
-void RegisterGame(engine::Engine& engine, const engine::CommandLine&) {
+void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
     // Both throw a message naming the file, the place and the fault; the game does not start.
     auto settings = std::make_shared<const SceneSettings>(SceneSettings::LoadDefault());
     LevelBuilder::Library();
@@ -61,6 +62,7 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine&) {
     }
     MyConstants::RegisterStatics();
     GameManager::RegisterStatics();
+    RegisterAds(engine, options);
     addDriverCommands(engine);
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/panel_names.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
+#include "game/play/level_play_setup.h"
 #include "game/scenes/persistent_ui.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_objects.h"
@@ -117,5 +118,6 @@ void BuildLevelScene(engine::Engine& engine, const SceneSettings& settings) {
     gm->Confettie = &confetti;
     gm->hud3D = stage.scoreBoard;
     wireLevelEndButtons(*gm);
+    game::play::BuildLevelPlay(engine, *gm);
     controller->SetActive(true);
 }

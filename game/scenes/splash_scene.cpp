@@ -6,6 +6,7 @@
 #include "game/core/load_scene_manager.h"
 #include "game/core/loading_handler.h"
 #include "game/core/my_constants.h"
+#include "game/scenes/ad_object_builder.h"
 #include "game/scenes/scene_builders.h"
 
 namespace {
@@ -58,5 +59,7 @@ void buildLoadingScreen(engine::Engine& engine, const SceneSettings& settings) {
 
 void BuildSplashScene(engine::Engine& engine, const SceneSettings& settings) {
     engine.world().CreateObject("MyConstants")->AddComponent<MyConstants>();
+    // Ads start once per run, from here, before anything can ask for one.
+    BuildAdObject(engine);
     buildLoadingScreen(engine, settings);
 }

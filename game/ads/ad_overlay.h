@@ -1,0 +1,49 @@
+#pragma once
+// Stands in for the ads on screen: a full-screen test ad (title, countdown, close) while the
+// mediation SDK shows an interstitial or a rewarded video, a strip for the banner and a box for
+// the MREC while their views are visible. Driven each frame from what the SDK reports.
+#include <string>
+
+#include "engine/object/component.h"
+#include "engine/object/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "sdk/mediation/ad_types.h"
+
+namespace engine {
+class World;
+}
+
+class AdOverlay : public engine::Component {
+    TT_COMPONENT(AdOverlay)
+public:
+    static constexpr int kSortingOrder = 1000;
+    // The SDK measures views in density-independent units; the UI is laid out for a phone three
+    // times as dense.
+    static constexpr float kUnitsPerDp = 3.0f;
+    static constexpr float kBannerHeightDp = 50.0f;
+    static constexpr float kMRecWidthDp = 300.0f;
+    static constexpr float kMRecHeightDp = 250.0f;
+
+    engine::Ref<engine::GameObject> fullscreenPanel;
+    engine::Ref<engine::ui::Text> formatLabel;
+    engine::Ref<engine::ui::Text> titleText;
+    engine::Ref<engine::ui::Text> countdownText;
+    engine::Ref<engine::ui::Button> closeButton;
+    engine::Ref<engine::ui::Image> bannerStrip;
+    engine::Ref<engine::ui::Image> mrecBox;
+
+    // A root canvas over everything else, kept for the whole run.
+    static AdOverlay& Build(engine::World& world);
+
+    // The close button: a rewarded video closed before its end earns nothing.
+    void CloseShowingAd();
+
+    void Update() override;
+    static void reflect(engine::Reflector<AdOverlay>& r);
+
+private:
+    void showFullscreen();
+    void showViews();
+};

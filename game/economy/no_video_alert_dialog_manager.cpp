@@ -1,0 +1,26 @@
+#include "game/economy/no_video_alert_dialog_manager.h"
+
+#include "engine/object/game_object.h"
+#include "engine/ui/button.h"
+
+std::string NoVideoAlertDialogManager::descriptionText;
+
+void NoVideoAlertDialogManager::Awake() {
+    auto* button = GetComponent<engine::ui::Button>();
+    if (!button) return;
+    engine::Ref<NoVideoAlertDialogManager> self(this);
+    button->onClick.AddListener([self] {
+        if (self) self->okButtonClicked();
+    });
+}
+
+void NoVideoAlertDialogManager::okButtonClicked() {
+    engine::GameObject* top = gameObject();
+    while (top->parent()) top = top->parent();
+    engine::Destroy(top);
+}
+
+void NoVideoAlertDialogManager::reflect(engine::Reflector<NoVideoAlertDialogManager>& r) {
+    r.field("description", &NoVideoAlertDialogManager::description)
+        .method("okButtonClicked", &NoVideoAlertDialogManager::okButtonClicked);
+}

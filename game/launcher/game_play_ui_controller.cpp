@@ -1,0 +1,3 @@
+#include "game/launcher/game_play_ui_controller.h"
+
+engine::Ref<GamePlayUIController> GamePlayUIController::_instance;

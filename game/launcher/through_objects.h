@@ -1,0 +1,20 @@
+#pragma once
+// A bonus item thrown like a table ball; it takes the balls' place for one throw and costs none.
+#include "engine/object/component.h"
+#include "game/launcher/drag_launcher.h"
+
+class ThroughObjects : public DragLauncher<engine::Component> {
+    TT_COMPONENT(ThroughObjects)
+public:
+    void OnEnable() override;
+    // Shows the item again while at least four balls are left.
+    void EnableBall();
+    void ReduceBall() {}
+
+    static void reflect(engine::Reflector<ThroughObjects>& r);
+
+protected:
+    game::launcher::DragFeel feel() const override { return {250.0f, 1.0f}; }
+    void thrownOnRelease() override;
+    void afterThrow() override;
+};

@@ -1,0 +1,546 @@
+#include "game/play/level_play_setup.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/mesh_renderer.h"
+#include "engine/anim/particle_system.h"
+#include "engine/camera/camera.h"
+#include "engine/input/swipe_gesture.h"
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/cylinder_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/ui_builder.h"
+#include "game/content/level_layout.h"
+#include "game/content/level_library.h"
+#include "game/core/active_switch.h"
+#include "game/core/my_constants.h"
+#include "game/core/panel_names.h"
+#include "game/core/ui_manager.h"
+#include "game/launcher/ball_launcher.h"
+#include "game/launcher/game_play_ui_controller.h"
+#include "game/launcher/gameplay_manager.h"
+#include "game/launcher/move_ball.h"
+#include "game/launcher/random_throughable_item_ui_manager.h"
+#include "game/launcher/random_throughable_object_manager.h"
+#include "game/launcher/through_objects.h"
+#include "game/play/ball_skins.h"
+#include "game/play/camera_shake.h"
+#include "game/play/contacts/ball.h"
+#include "game/play/contacts/bottom_cube_object.h"
+#include "game/play/filling_level_complete_bar.h"
+#include "game/play/game_manager.h"
+#include "game/play/level_builder.h"
+#include "game/play/obstacles/destroy.h"
+#include "game/play/obstacles/object_auto_destroy.h"
+#include "game/play/scenery/scenery_builder.h"
+#include "game/play/score_object.h"
+#include "game/play/swipe/flick_shoot.h"
+#include "game/play/swipe/gesture_object.h"
+#include "game/play/swipe/launch_object.h"
+
+namespace game::play {
+namespace {
+
+namespace layout = game::content::layout;
+namespace ui = engine::ui;
+using engine::GameObject;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+using ui::Placement;
+
+vec3 toVec(layout::Point p) { return {p.x, p.y, p.z}; }
+const vec3 kOrigin = toVec(layout::kLevelOrigin);
+const vec3 kReady = toVec(layout::kBallReadyPosition);
+constexpr float kBallDiameter = 2.0f * layout::kBallRadius;
+
+// The "Shoot" zone around the ready ball, in ball diameters: narrow enough that the table balls
+// beside it can still be picked.
+constexpr vec3 kShootZone{1.8f, 2.0f, 2.0f};
+constexpr float kReadyBallSlide = 0.3f;
+// Where a slow flick starts its ball: a little up and ahead of the ready ball.
+constexpr vec3 kSlowThrowStart{0.0f, 1.12f, 0.25f};
+// The four table balls beside the ready ball, clear of its zone and inside the picture.
+constexpr vec3 kTableBalls[] = {{-0.44f, 1.05f, 0.35f}, {-0.3f, 1.05f, 0.35f}, {0.3f, 1.05f, 0.35f}, {0.44f, 1.05f, 0.35f}};
+constexpr float kTableBallSlide = 0.55f;
+constexpr float kTableBallSlideSpeed = 1.0f;  // the ball follows the finger
+
+engine::SharedMaterial skinMaterial(int skin) {
+    const auto& skins = BallSkins::Default().skins();
+    const BallSkin& look = skins[static_cast<std::size_t>(skin) % skins.size()];
+    auto material = engine::MakeMaterial(look.name, vec4(1.0f), look.texture);
+    material->glossiness = 0.55f;
+    return material;
+}
+
+GameObject* shape(engine::World& world, const std::string& name, engine::MeshShape mesh, vec3 at, vec3 size,
+                  engine::SharedMaterial material, GameObject* parent = nullptr) {
+    GameObject* object = world.CreateObject(name, parent);
+    if (parent) object->transform().setLocalPosition(at);
+    else object->transform().setPosition(at);
+    object->transform().setLocalScale(size);
+    object->AddComponent<engine::MeshRenderer>(mesh, std::move(material));
+    return object;
+}
+
+engine::ParticleSystem& burst(GameObject& object, vec4 from, vec4 to, int count, float speed, float size) {
+    auto* p = object.AddComponent<engine::ParticleSystem>();
+    p->burstCount = count;
+    p->rateOverTime = 0.0f;
+    p->duration = 0.5f;
+    p->startLifetime = 0.6f;
+    p->lifetimeJitter = 0.3f;
+    p->startSpeed = speed;
+    p->speedJitter = 0.5f;
+    p->startSize = size;
+    p->sizeJitter = 0.4f;
+    p->gravityModifier = 0.4f;
+    p->startColor = from;
+    p->endColor = to;
+    p->radius = 0.05f;
+    return *p;
+}
+
+class Setup {
+public:
+    Setup(engine::Engine& engine, GameManager& gm) : engine_(engine), world_(engine.world()), gm_(gm) {}
+
+    void build() {
+        templates_ = world_.CreateObject("Templates");
+        templates_->SetActive(false);  // what is copied from here never plays itself
+
+        GameObject* camera = ensureCamera();
+        solidifyStage();
+        ensureGesture();
+        buildEffects();
+        buildThrownBalls();
+        buildReadyBall();
+        buildTableBalls();
+        buildItems();
+        buildFallLine();
+        buildSceneries();
+        buildParticles();
+        wireHud();
+
+        auto* builder = gm_.GetComponent<LevelBuilder>();
+        if (!builder) builder = gm_.gameObject()->AddComponent<LevelBuilder>();
+        builder->bombEffect = bombEffect_;
+        builder->scorePopup = scorePopup_;
+        builder->shakenCamera = camera;
+
+        auto* screens = gm_.gameObject()->AddComponent<GamePlayUIController>();
+        screens->levelComplete = UI_Manager::Find(panels::kLevelComplete);
+        screens->levelFailed = UI_Manager::Find(panels::kLevelFail);
+        screens->pausedPanel = UI_Manager::Find(panels::kPausePanel);
+    }
+
+private:
+    GameObject* ensureCamera() {
+        GameObject* camera = world_.Find("Main Camera");
+        if (!camera) {
+            camera = world_.CreateObject("Main Camera");
+            camera->setTag(engine::Camera::kMainCameraTag);
+            camera->transform().setPosition(toVec(layout::kCameraPosition));
+            camera->transform().LookAt(toVec(layout::kCameraLookAt));
+        }
+        auto* lens = camera->GetComponent<engine::Camera>();
+        if (!lens) lens = camera->AddComponent<engine::Camera>();
+        lens->fieldOfView = layout::kCameraVerticalFovDegrees;
+        lens->nearClipPlane = 0.1f;
+        lens->farClipPlane = 200.0f;
+        if (!camera->GetComponent<CameraShake>()) camera->AddComponent<CameraShake>()->shakeAmount = 0.05f;
+        return camera;
+    }
+
+    // The stage's table and floor stop balls and cans.
+    void solidifyStage() {
+        if (GameObject* table = world_.FindByPath("Stage/PlayerTable"))
+            if (!table->GetComponent<engine::Collider>()) table->AddComponent<engine::BoxCollider>(vec3(1.0f));
+        GameObject* ground = gm_.groundCollider.get();
+        if (!ground) {
+            ground = world_.CreateObject("GroundCollider");
+            gm_.groundCollider = ground;
+        }
+        if (!ground->GetComponent<engine::Collider>()) {
+            ground->transform().setPosition({0.0f, layout::kFloorY, kOrigin.z});
+            ground->AddComponent<engine::BoxCollider>(vec3(40.0f, 1.0f, 40.0f), vec3(0.0f, -0.5f, 0.0f));
+        }
+    }
+
+    // One gesture host per run; the first level scene makes it.
+    void ensureGesture() {
+        if (world_.Find(engine::SwipeGesture::kHostName)) return;
+        GameObject* host = world_.CreateObject(engine::SwipeGesture::kHostName);
+        host->AddComponent<engine::SwipeGesture>();
+        host->AddComponent<GestureObject>();
+    }
+
+    void buildEffects() {
+        hitEffect_ = world_.CreateObject("HitEffect", templates_);
+        burst(*hitEffect_, {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 24, 2.5f, 0.05f).playOnAwake = true;
+        hitEffect_->AddComponent<Destroy>()->timeToDestroy = 1.0f;
+
+        bombEffect_ = world_.CreateObject("BombEffect", templates_);
+        auto& bomb = burst(*bombEffect_, {1.0f, 0.75f, 0.2f, 1.0f}, {0.35f, 0.1f, 0.05f, 0.0f}, 90, 5.0f, 0.12f);
+        bomb.playOnAwake = true;
+        bomb.startLifetime = 0.9f;
+        bombEffect_->AddComponent<Destroy>()->timeToDestroy = 1.5f;
+
+        engine::TextureDesc plus;
+        plus.kind = engine::TextureKind::Label;
+        plus.primary = {0.15f, 0.75f, 0.3f, 1.0f};
+        plus.secondary = {0.1f, 0.55f, 0.2f, 1.0f};
+        plus.accent = {1.0f, 1.0f, 1.0f, 1.0f};
+        plus.label = "+1";
+        scorePopup_ = shape(world_, "ScorePopup", engine::MeshShape::Quad, vec3(0.0f), vec3(0.35f),
+                            engine::MakeMaterial("ScorePopup", vec4(1.0f), plus), templates_);
+        scorePopup_->GetComponent<engine::MeshRenderer>()->castShadows = false;
+        auto* pop = scorePopup_->AddComponent<engine::Rigidbody>();
+        pop->setMass(8.0f);  // 850 N for one step: about 2 m/s upward
+        pop->setUseGravity(false);
+        pop->setDrag(0.5f);
+        scorePopup_->AddComponent<engine::SphereCollider>(0.5f)->setIsTrigger(true);
+        scorePopup_->AddComponent<ScoreObject>();
+    }
+
+    GameObject* thrownBall(const std::string& name, int skin) {
+        GameObject* ball = shape(world_, name, engine::MeshShape::Sphere, vec3(0.0f), vec3(kBallDiameter),
+                                 skinMaterial(skin), templates_);
+        ball->setTag(std::string(game::content::tags::kBall));
+        ball->AddComponent<engine::SphereCollider>(0.5f);
+        auto* body = ball->AddComponent<engine::Rigidbody>();
+        body->setMass(kThrownBallMass);
+        body->setDrag(kThrownBallDrag);
+        ball->AddComponent<Ball>()->hitEffect = hitEffect_;
+        world_.CreateObject("Core", ball);
+        // Child 1: the streak a fast throw leaves behind.
+        GameObject* trail = world_.CreateObject("Trail", ball);
+        auto* streak = trail->AddComponent<engine::ParticleSystem>();
+        streak->looping = true;
+        streak->playOnAwake = true;
+        streak->rateOverTime = 60.0f;
+        streak->startLifetime = 0.25f;
+        streak->startSpeed = 0.0f;
+        streak->startSize = 0.12f;
+        streak->startColor = {1.0f, 1.0f, 1.0f, 0.7f};
+        streak->endColor = {1.0f, 0.8f, 0.3f, 0.0f};
+        streak->radius = 0.02f;
+        trail->SetActive(false);
+        return ball;
+    }
+
+    void buildThrownBalls() {
+        for (std::size_t i = 0; i < BallSkins::kCount; ++i)
+            shootObject_.emplace_back(thrownBall("ThrownBall" + std::to_string(i), static_cast<int>(i)));
+    }
+
+    void buildReadyBall() {
+        GameObject* holder = world_.CreateObject("ReadyBall");
+        holder->transform().setPosition(kReady);
+        auto* launchHolder = holder->AddComponent<launchObject>();
+        GameObject* source = world_.CreateObject("SlowThrowStart");
+        source->transform().setPosition(kSlowThrowStart);
+        auto* flick = gm_.gameObject()->GetComponent<FlickShoot>();
+        if (!flick) flick = gm_.gameObject()->AddComponent<FlickShoot>();
+        for (std::size_t i = 0; i < BallSkins::kCount; ++i) {
+            GameObject* skin = shape(world_, "Launch" + std::to_string(i), engine::MeshShape::Sphere, vec3(0.0f),
+                                     vec3(kBallDiameter), skinMaterial(static_cast<int>(i)), holder);
+            auto* body = skin->AddComponent<engine::Rigidbody>();
+            body->setIsKinematic(true);
+            body->setUseGravity(false);
+            auto* slide = skin->AddComponent<MoveBall>();
+            slide->clampXMin = -kReadyBallSlide;
+            slide->clamXMax = kReadyBallSlide;
+            slide->speed = kTableBallSlideSpeed;
+            GameObject* zone = world_.CreateObject(FlickShoot::kShootZoneName, skin);
+            zone->transform().setLocalScale(kShootZone);
+            zone->AddComponent<engine::BoxCollider>(vec3(1.0f))->setIsTrigger(true);
+            skin->SetActive(false);  // the controller shows the skin in use
+            launchHolder->launch.emplace_back(skin);
+            flick->launch.emplace_back(skin);
+            flick->source.emplace_back(source);
+        }
+        flick->shootObject = shootObject_;
+    }
+
+    GameObject* currentThrownBall() const {
+        const int skin = engine_.prefs().GetInt(MyConstants::kCurrentBallKey);
+        return shootObject_[static_cast<std::size_t>(skin) % shootObject_.size()].get();
+    }
+
+    void buildTableBalls() {
+        target_ = world_.CreateObject("TargetMarker");
+        target_->transform().setPosition({0.0f, 1.2f, 5.0f});
+        GameObject* all = world_.CreateObject("AllBalls");
+        gm_.allBallParent = all;
+        const int skin = engine_.prefs().GetInt(MyConstants::kCurrentBallKey);
+        engine::Ref<GameObject>* slots[] = {&gm_.ball1, &gm_.ball2, &gm_.ball3, &gm_.ball4};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* ball = shape(world_, "TableBall" + std::to_string(i + 1), engine::MeshShape::Sphere,
+                                     kTableBalls[i], vec3(kBallDiameter), skinMaterial(skin), all);
+            ball->setTag(std::string(game::content::tags::kBall));
+            ball->AddComponent<engine::SphereCollider>(0.5f);
+            ball->AddComponent<engine::Rigidbody>()->setMass(100.0f);
+            auto* launcher = ball->AddComponent<BallLauncher>();
+            launcher->ball = ball;
+            launcher->ballPrefab = currentThrownBall();
+            launcher->target = target_;
+            launcher->ballStartPos = kTableBalls[i];
+            launcher->force = kQuickThrowForce;
+            launcher->clampXMin = kTableBalls[i].x - kTableBallSlide;
+            launcher->clamXMax = kTableBalls[i].x + kTableBallSlide;
+            launcher->speed = kTableBallSlideSpeed;
+            *slots[i] = ball;
+        }
+    }
+
+    GameObject* itemTemplate(const std::string& name, engine::MeshShape mesh, vec3 size, vec4 colour) {
+        GameObject* item = shape(world_, name, mesh, vec3(0.0f), size, engine::MakeMaterial(name, colour), templates_);
+        item->setTag(std::string(game::content::tags::kThroughItem));
+        if (mesh == engine::MeshShape::Sphere) item->AddComponent<engine::SphereCollider>(0.5f);
+        else if (mesh == engine::MeshShape::Cylinder) item->AddComponent<engine::CylinderCollider>(0.5f, 1.0f);
+        else item->AddComponent<engine::BoxCollider>(vec3(1.0f));
+        item->AddComponent<engine::Rigidbody>()->setMass(kThrownItemMass);
+        item->AddComponent<objectAutoDestroy>()->timer = Ball::kLifeSeconds;
+        return item;
+    }
+
+    void buildItems() {
+        struct Kind {
+            const char* name;
+            engine::MeshShape mesh;
+            vec3 size;
+            vec4 colour;
+        };
+        const Kind kinds[] = {
+            {"Brick", engine::MeshShape::Box, {0.24f, 0.12f, 0.12f}, {0.75f, 0.30f, 0.20f, 1.0f}},
+            {"Pin", engine::MeshShape::Cylinder, {0.12f, 0.3f, 0.12f}, {0.95f, 0.95f, 0.95f, 1.0f}},
+            {"Duck", engine::MeshShape::Sphere, {0.22f, 0.22f, 0.22f}, {1.0f, 0.85f, 0.1f, 1.0f}},
+        };
+        GameObject* all = world_.CreateObject("AllItems");
+        gm_.allThroughableItemParent = all;
+        auto* manager = gm_.gameObject()->AddComponent<RandomThroughableObjectManager>();
+        for (const Kind& kind : kinds) {
+            GameObject* prefab = itemTemplate(std::string(kind.name) + "Thrown", kind.mesh, kind.size, kind.colour);
+            GameObject* item = shape(world_, kind.name, kind.mesh, kReady + vec3(0.0f, 0.02f, 0.45f), kind.size,
+                                     engine::MakeMaterial(kind.name, kind.colour), all);
+            item->setTag(std::string(game::content::tags::kBall));  // picked like a table ball
+            if (kind.mesh == engine::MeshShape::Sphere) item->AddComponent<engine::SphereCollider>(0.5f);
+            else if (kind.mesh == engine::MeshShape::Cylinder) item->AddComponent<engine::CylinderCollider>(0.5f, 1.0f);
+            else item->AddComponent<engine::BoxCollider>(vec3(1.0f));
+            item->AddComponent<engine::Rigidbody>()->setMass(250.0f);
+            auto* thrower = item->AddComponent<ThroughObjects>();
+            thrower->ball = item;
+            thrower->ballPrefab = prefab;
+            thrower->target = target_;
+            thrower->force = kQuickThrowForce * kThrownItemMass / kThrownBallMass;
+            thrower->clampXMin = -kTableBallSlide;
+            thrower->clamXMax = kTableBallSlide;
+            thrower->speed = kTableBallSlideSpeed;
+            item->SetActive(false);
+            manager->throughableObjects.emplace_back(item);
+            itemPictures_.push_back(engine::Sprite{kind.name, [&] {
+                                                       engine::TextureDesc t;
+                                                       t.kind = engine::TextureKind::Gradient;
+                                                       t.primary = kind.colour;
+                                                       t.secondary = kind.colour * 0.7f;
+                                                       return t;
+                                                   }(),
+                                                   24.0f});
+        }
+        all->SetActive(false);
+    }
+
+    void buildFallLine() {
+        GameObject* bottom = world_.CreateObject("BottomCube");
+        const float height = layout::kBottomTriggerTop - layout::kBottomTriggerBottom;
+        const float depth = layout::kBottomTriggerFarZ - layout::kBottomTriggerNearZ;
+        bottom->transform().setPosition(kOrigin + vec3(0.0f, layout::kBottomTriggerBottom + height / 2,
+                                                      layout::kBottomTriggerNearZ + depth / 2));
+        bottom->AddComponent<engine::BoxCollider>(vec3(2 * layout::kBottomTriggerHalfWidth, height, depth))
+            ->setIsTrigger(true);
+        bottom->AddComponent<BottomCubeObject>();
+    }
+
+    void buildSceneries() {
+        const auto& catalogue = SceneryCatalogue::Default();
+        const struct {
+            const char* look;
+            const char* objectName;
+            engine::Ref<GameObject>* slot;
+        } sceneries[] = {
+            {"factory", "FactoryEnvironment", &gm_.factoryEnvironment},
+            {"shipyard", "ShipyardEnvironment", &gm_.shipyardEnvironment},
+            {"train", "TrainEnvironment", &gm_.trainEnvironment},
+            {"beach", "BeachEnvironment", &gm_.beachEnvironment},
+        };
+        for (const auto& s : sceneries)
+            if (const SceneryLook* look = catalogue.find(s.look)) *s.slot = BuildScenery(world_, *look, s.objectName);
+        gm_.rainParticles = BuildRain(world_);
+        gm_.leafParticles = BuildLeaves(world_);
+    }
+
+    void buildParticles() {
+        GameObject* parachute = world_.CreateObject("ParachuteParticles");
+        burst(*parachute, {1.0f, 1.0f, 1.0f, 1.0f}, {0.9f, 0.4f, 0.2f, 0.0f}, 40, 2.0f, 0.07f);
+        parachute->SetActive(false);
+        gm_.parachuteParticles = parachute;
+        GameObject* target = world_.CreateObject("TargetParticles");
+        burst(*target, {1.0f, 0.2f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, 40, 2.5f, 0.07f);
+        target->SetActive(false);
+        gm_.targetParticles = target;
+    }
+
+    // --- the persistent screens: what the level needs on them, added the first time -----------
+
+    static GameObject* childOf(GameObject* parent, const std::string& name) {
+        return parent ? parent->FindChild(name) : nullptr;
+    }
+
+    void wireHud() {
+        GameplayManager* hud = GameplayManager::Instance();
+        ensureProgressBar();
+        ensureItemOffer(*hud);
+        ensureLevelEndButtons(*hud);
+        GameObject* bonus = world_.CreateObject("BonusLevel");
+        bonus->SetActive(false);  // the bowling bonus level plays here
+        hud->bonusLevelGameObject = bonus;
+    }
+
+    void ensureProgressBar() {
+        GameObject* panel = UI_Manager::Find(panels::kHudBar);
+        if (!panel) return;
+        GameObject* holder = childOf(panel, "LevelProgress");
+        if (!holder) {
+            holder = &ui::CreatePanel(*panel, "LevelProgress", ui::palette::kClear,
+                                      Placement::At(vec2(0.5f, 0.0f), vec2(0.0f, -200.0f), vec2(760.0f, 70.0f)));
+            ui::Image& bar = ui::CreateFillBar(*holder, "Bar", Placement::Centre(vec2(0.0f), vec2(520.0f, 40.0f)),
+                                               {0.1f, 0.1f, 0.2f, 0.6f}, ui::palette::kGreen);
+            ui::CreateText(*holder, "Start", "1", 52.0f, Placement::At(vec2(0.0f, 0.5f), vec2(50.0f, 0.0f), vec2(100.0f, 70.0f)))
+                .bold = true;
+            ui::CreateText(*holder, "End", "2", 52.0f, Placement::At(vec2(1.0f, 0.5f), vec2(-50.0f, 0.0f), vec2(100.0f, 70.0f)))
+                .bold = true;
+            auto* progress = holder->AddComponent<FillingLevelCompleteBar>();
+            GameObject* fill = bar.gameObject()->FindChild("Fill");
+            progress->fillingImage = fill ? fill->GetComponent<ui::Image>() : bar.gameObject()->GetComponent<ui::Image>();
+            progress->levelStartText = holder->FindChild("Start")->GetComponent<ui::Text>();
+            progress->levelEndText = holder->FindChild("End")->GetComponent<ui::Text>();
+        }
+        FillingLevelCompleteBar::Instance = holder->GetComponent<FillingLevelCompleteBar>();
+    }
+
+    void ensureItemOffer(GameplayManager& hud) {
+        GameObject* offerButtonHolder = hud.unlockRandomItemButton.get();
+        // The offer itself belongs to this scene: a card over the level.
+        ui::Canvas& canvas = ui::CreateCanvas(world_, "LevelCanvas", 5);
+        GameObject& offer = ui::CreatePanel(*canvas.gameObject(), "ItemOffer", ui::palette::kDim);
+        ui::Image& card = ui::CreateImage(offer, "Card", {0.16f, 0.20f, 0.40f, 0.97f},
+                                          Placement::Centre(vec2(0.0f), vec2(820.0f, 900.0f)), 48.0f);
+        ui::CreateText(*card.gameObject(), "Title", "BONUS ITEM", 84.0f, Placement::Top(170.0f, 30.0f),
+                       ui::palette::kYellow)
+            .bold = true;
+        ui::Image& picture = ui::CreateImage(*card.gameObject(), "Picture", vec4(1.0f),
+                                             Placement::Centre(vec2(0.0f, 80.0f), vec2(300.0f, 300.0f)), 24.0f);
+        GameObject* adIcon = ui::CreateText(*card.gameObject(), "AdIcon", "WATCH A VIDEO", 48.0f,
+                                            Placement::Centre(vec2(0.0f, -140.0f), vec2(700.0f, 80.0f)), ui::palette::kOrange)
+                                 .gameObject();
+        GameObject* free = ui::CreateText(*card.gameObject(), "Notification", "FREE!", 60.0f,
+                                          Placement::Centre(vec2(0.0f, -140.0f), vec2(700.0f, 80.0f)), ui::palette::kGreen)
+                               .gameObject();
+        offer.SetActive(false);
+        auto* manager = offer.AddComponent<RandomThroughableItemUIManager>();
+        manager->throughableObjectImage = &picture;
+        manager->throughableObjectsSprites = itemPictures_;
+        manager->adIcon = adIcon;
+        manager->notification = free;
+        RandomThroughableItemUIManager::instance = manager;
+        ui::CreateButton(*card.gameObject(), "TakeButton", "TAKE IT", Placement::Centre(vec2(0.0f, -300.0f), vec2(520.0f, 150.0f)))
+            .BindMethod(manager, "WatchAd", RandomThroughableItemUIManager::kRewardName);
+        auto* closer = offer.AddComponent<ActiveSwitch>();
+        closer->target = &offer;
+        ui::CreateButton(*card.gameObject(), "CloseButton", "X",
+                         Placement::At(vec2(1.0f), vec2(-20.0f, -20.0f), vec2(110.0f, 110.0f)), ui::palette::kRed, 60.0f)
+            .BindMethod(closer, "Hide");
+
+        if (!offerButtonHolder) return;
+        GameObject* buttonObject = childOf(offerButtonHolder, "ItemButton");
+        ui::Button* button = buttonObject ? buttonObject->GetComponent<ui::Button>() : nullptr;
+        if (!button)
+            button = &ui::CreateButton(*offerButtonHolder, "ItemButton", "ITEM", Placement::Fill(), ui::palette::kYellow, 44.0f);
+        button->onClick.ClearBindings();
+        auto* opener = offer.AddComponent<ActiveSwitch>();
+        opener->target = &offer;
+        button->BindMethod(opener, "Show");
+    }
+
+    // Buttons that call the persistent button handler: added once, they stay wired.
+    static void ensureButton(const char* panelName, const std::string& path, const std::string& label, const Placement& at,
+                             vec4 colour, GameplayManager& hud, const char* method, engine::Json argument = nullptr) {
+        GameObject* panel = UI_Manager::Find(panelName);
+        if (!panel) return;
+        const auto slash = path.rfind('/');
+        GameObject* parent = slash == std::string::npos ? panel : panel->FindChild(path.substr(0, slash));
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (!parent || parent->FindChild(name)) return;
+        ui::CreateButton(*parent, name, label, at, colour, 48.0f).BindMethod(&hud, method, std::move(argument));
+    }
+
+    static void ensureLevelEndButtons(GameplayManager& hud) {
+        ensureButton(panels::kLevelFail, "Card/SkipButton", "SKIP  300", Placement::Centre(vec2(0.0f, -390.0f), vec2(460.0f, 110.0f)),
+                     ui::palette::kYellow, hud, "SkipLevelButtonPressed");
+        const struct {
+            const char* name;
+            const char* label;
+            const char* method;
+            vec4 colour;
+        } offers[] = {
+            {"MatchOffer", "MATCH", "PlayMultiplayerMode", ui::palette::kRed},
+            {"SpinOffer", "SPIN", "PlaySpinnerMode", ui::palette::kOrange},
+            {"ScratchOffer", "SCRATCH", "PlayScratcherMode", ui::palette::kBlue},
+            {"RankOffer", "RANK", "PlayLeaderboardMode", {0.58f, 0.36f, 0.90f, 1.0f}},
+        };
+        for (int i = 0; i < 4; ++i)
+            ensureButton(panels::kLevelComplete, offers[i].name, offers[i].label,
+                         Placement::Centre(vec2(-390.0f + 260.0f * static_cast<float>(i), -620.0f), vec2(230.0f, 120.0f)),
+                         offers[i].colour, hud, offers[i].method);
+        ensureButton(panels::kBonusLevel, "Card/YesButton", "PLAY IT!", Placement::Centre(vec2(0.0f, -60.0f), vec2(560.0f, 160.0f)),
+                     ui::palette::kGreen, hud, "YesBonusLevelButtonPressed");
+        if (GameObject* yes = UI_Manager::Find(panels::kBonusLevel) ? UI_Manager::Find(panels::kBonusLevel)->FindChild("Card/YesButton") : nullptr)
+            if (auto* button = yes->GetComponent<ui::Button>(); button && button->onClick.bindingCount() < 2)
+                button->BindMethod(&hud, "WatchRewardedAd", "BonusLevel");
+        if (GameObject* tennis = UI_Manager::Find(panels::kTennisBallPanel); tennis && !tennis->FindChild("Message"))
+            ui::CreateText(*tennis, "Message", "NEW BALL: TENNIS!", 72.0f,
+                           Placement::At(vec2(0.5f, 1.0f), vec2(0.0f, -360.0f), vec2(1000.0f, 120.0f)), ui::palette::kYellow)
+                .bold = true;
+    }
+
+    engine::Engine& engine_;
+    engine::World& world_;
+    GameManager& gm_;
+    GameObject* templates_ = nullptr;
+    GameObject* hitEffect_ = nullptr;
+    GameObject* bombEffect_ = nullptr;
+    GameObject* scorePopup_ = nullptr;
+    GameObject* target_ = nullptr;
+    std::vector<engine::Ref<GameObject>> shootObject_;
+    std::vector<engine::Sprite> itemPictures_;
+};
+
+}  // namespace
+
+void BuildLevelPlay(engine::Engine& engine, GameManager& controller) { Setup(engine, controller).build(); }
+
+void RegisterLevelPlay(engine::Engine&) {
+    LevelBuilder::Library();
+    SceneryCatalogue::Default();
+    BallSkins::Default();
+    GestureObject::RegisterStatics();
+}
+
+}  // namespace game::play

@@ -1,0 +1,20 @@
+#pragma once
+// Builds a scenery from its look: ground, walls and props around the stand area, the shelf
+// variants its EnvironmentHandler picks from, and the two side slides. Built switched off;
+// the level controller switches on the one a level asks for.
+#include "game/play/scenery/scenery_catalogue.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace game::play {
+
+engine::GameObject* BuildScenery(engine::World& world, const SceneryLook& look, const std::string& objectName);
+
+// The two weather effects, switched off: rain and leaves over the stand area.
+engine::GameObject* BuildRain(engine::World& world);
+engine::GameObject* BuildLeaves(engine::World& world);
+
+}  // namespace game::play
