@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "game/content/level_layout.h"
 #include "game/core/panel_names.h"
+#include "game/core/time_manager.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
 #include "game/play/level_play_setup.h"
@@ -101,7 +102,8 @@ void wireLevelEndButtons(GameManager& gm) {
 }  // namespace
 
 void BuildLevelScene(engine::Engine& engine, const SceneSettings& settings) {
-    scene_objects::Camera(engine, toVec(layout::kCameraPosition), toVec(layout::kCameraLookAt));
+    scene_objects::Camera(engine, toVec(layout::kCameraPosition), toVec(layout::kCameraLookAt),
+                          layout::kCameraVerticalFovDegrees, {0.55f, 0.78f, 0.95f, 1.0f});
     scene_objects::Light(engine);
     const Stage stage = buildStage(engine, settings);
     engine::GameObject& confetti = buildConfetti(engine);
@@ -118,6 +120,12 @@ void BuildLevelScene(engine::Engine& engine, const SceneSettings& settings) {
     gm->Confettie = &confetti;
     gm->hud3D = stage.scoreBoard;
     wireLevelEndButtons(*gm);
+    // The slow-motion key is a developer's tool: switched on from the inspector or the driver.
+    engine::GameObject* slowMotion = engine.world().CreateObject("TimeManager");
+    auto* time = slowMotion->AddComponent<TimeManager>();
+    time->slowdownFactor = settings.timeManager.slowdownFactor;
+    time->slowdownLength = settings.timeManager.slowdownLength;
+    slowMotion->SetActive(false);
     game::play::BuildLevelPlay(engine, *gm);
     controller->SetActive(true);
 }

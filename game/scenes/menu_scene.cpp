@@ -6,7 +6,8 @@
 void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
     namespace layout = game::content::layout;
     scene_objects::Camera(engine, {layout::kCameraPosition.x, layout::kCameraPosition.y, layout::kCameraPosition.z},
-                          {layout::kCameraLookAt.x, layout::kCameraLookAt.y, layout::kCameraLookAt.z});
+                          {layout::kCameraLookAt.x, layout::kCameraLookAt.y, layout::kCameraLookAt.z},
+                          layout::kCameraVerticalFovDegrees, {0.27f, 0.62f, 0.98f, 1.0f});
     scene_objects::Light(engine);
     persistent_ui::Ensure(engine, settings);
 }

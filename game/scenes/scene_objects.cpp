@@ -1,16 +1,21 @@
 #include "game/scenes/scene_objects.h"
 
+#include "engine/camera/camera.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 
 namespace scene_objects {
 
-engine::GameObject& Camera(engine::Engine& engine, glm::vec3 eye, glm::vec3 target) {
+engine::GameObject& Camera(engine::Engine& engine, glm::vec3 eye, glm::vec3 target, float fieldOfView,
+                           glm::vec4 background) {
     engine::GameObject* camera = engine.world().CreateObject("Main Camera");
-    camera->setTag("MainCamera");
+    camera->setTag(engine::Camera::kMainCameraTag);
     camera->transform().setPosition(eye);
     camera->transform().LookAt(target);
+    auto* lens = camera->AddComponent<engine::Camera>();
+    lens->fieldOfView = fieldOfView;
+    lens->backgroundColor = background;
     return *camera;
 }
 

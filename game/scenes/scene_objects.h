@@ -15,8 +15,9 @@ class GameObject;
 
 namespace scene_objects {
 
-// The main camera at eye, looking at target.
-engine::GameObject& Camera(engine::Engine& engine, glm::vec3 eye, glm::vec3 target);
+// The main camera at eye, looking at target, with a vertical field of view in degrees.
+engine::GameObject& Camera(engine::Engine& engine, glm::vec3 eye, glm::vec3 target, float fieldOfView,
+                           glm::vec4 background);
 // The sun: a directional light shining down and forward.
 engine::GameObject& Light(engine::Engine& engine);
 // A primitive shape with its own material, centred at position with the given size.

@@ -1,0 +1,164 @@
+// The real binary, played through the automation driver: splash, menu, a level and home again.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+class SceneFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = ::testing::TempDir() + "tintoss-flow-" + std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Sends the requests, one per line, and returns the answers in order.
+    std::vector<Json> run(const std::vector<Json>& requests) {
+        const std::string script = dir + ".in";
+        {
+            std::ofstream out(script);
+            for (const Json& r : requests) out << r.dump() << '\n';
+            out << R"({"cmd":"quit"})" << '\n';
+        }
+        const std::string cmd = std::string(TINTOSS_BINARY) + " --headless --automation --data-dir " + dir + " < " +
+                                script + " 2>/dev/null";
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::vector<Json> answers;
+        if (!pipe) return answers;
+        char line[1 << 16];
+        while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
+        EXPECT_EQ(::pclose(pipe), 0);
+        std::filesystem::remove(script);
+        return answers;
+    }
+
+    static std::map<std::string, bool> panels(const Json& answer) {
+        std::map<std::string, bool> open;
+        for (const Json& p : answer.at("panels")) open[p.at("name")] = p.at("open");
+        return open;
+    }
+    static std::vector<std::string> panelOrder(const Json& answer) {
+        std::vector<std::string> names;
+        for (const Json& p : answer.at("panels")) names.push_back(p.at("name"));
+        return names;
+    }
+    static Json step(double seconds) { return {{"cmd", "step"}, {"seconds", seconds}}; }
+    static Json click(const std::string& path) { return {{"cmd", "click"}, {"path", path}}; }
+
+    std::string dir;
+};
+
+const std::vector<std::string> kRegistryOrder = {
+    "main_menu",         "BottomBarPanel",          "loading",           "level_selection",
+    "episode_selection", "hud_bar",                 "pause_panel",       "ball_selection",
+    "level_complete",    "level_complete_daily",    "level_complete_tutorial", "tennis_ball_panel",
+    "level_fail",        "bonus_level",             "bonus_level_watchad", "bonus_level_taptoshoot",
+    "bonus_level_gave_reward", "leaderboard_popup", "spinner_popup",     "scratcher_popup",
+    "multiplayer_popup", "multiplayer_play_panel",  "NewModeUnlock",     "FreeCoinsPanel",
+    "BallPowerPanel",
+};
+
+TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
+    const std::vector<Json> a = run({
+        {{"cmd", "scene"}},                                                        // 0
+        step(0.5),                                                                 // 1
+        {{"cmd", "prefs_dump"}},                                                   // 2
+        step(3.0),                                                                 // 3
+        {{"cmd", "scene"}},                                                        // 4
+        {{"cmd", "panels"}},                                                       // 5
+        step(0.2),                                                                 // 6
+        {{"cmd", "prefs_get"}, {"key", "SoundManager"}},                           // 7
+        click("PersistentUI/main_menu/PlayButton"),                                // 8
+        step(2.0),                                                                 // 9
+        {{"cmd", "scene"}},                                                        // 10
+        {{"cmd", "panels"}},                                                       // 11
+        {{"cmd", "get"}, {"component", "GameManager"}, {"field", "ballsleft"}},    // 12
+        {{"cmd", "static_get"}, {"name", "MyConstants.environmentActive"}},        // 13
+        {{"cmd", "prefs_get"}, {"key", "menuTutorial"}},                           // 14
+        click("PersistentUI/hud_bar/PauseButton"),                                 // 15
+        step(0.5),                                                                 // 16
+        {{"cmd", "panels"}},                                                       // 17
+        click("PersistentUI/pause_panel/ButtonContainer/HomeButton"),              // 18
+        step(1.0),                                                                 // 19
+        {{"cmd", "scene"}},                                                        // 20
+        {{"cmd", "panels"}},                                                       // 21
+        {{"cmd", "prefs_set"}, {"key", "TotalScoreCounter"}, {"value", 450}},      // 22
+    });
+    ASSERT_EQ(a.size(), 24u);
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].at("ok").get<bool>()) << i << ": " << a[i].dump();
+
+    EXPECT_EQ(a[0]["name"], "1-Splash");
+    const Json& prefs = a[2]["prefs"];
+    EXPECT_EQ(prefs["TutorialDone"], "No");
+    EXPECT_EQ(prefs["LevelManagerForFactory"], 1);
+    EXPECT_EQ(prefs["TotalScoreCounter"], 0);
+
+    EXPECT_EQ(a[4]["name"], "2-Main");
+    EXPECT_EQ(panelOrder(a[5]), kRegistryOrder);
+    auto menu = panels(a[5]);
+    EXPECT_TRUE(menu["main_menu"]);
+    EXPECT_TRUE(menu["BottomBarPanel"]);
+    EXPECT_FALSE(menu["hud_bar"]);
+    EXPECT_FALSE(menu["loading"]);
+    EXPECT_EQ(a[7]["value"], "ON");
+
+    EXPECT_EQ(a[10]["name"], "3-Gameplay");
+    auto levelPanels = panels(a[11]);
+    EXPECT_FALSE(levelPanels["main_menu"]);
+    EXPECT_FALSE(levelPanels["BottomBarPanel"]);
+    EXPECT_TRUE(levelPanels["hud_bar"]);
+    EXPECT_FALSE(levelPanels["loading"]) << "the built level hides the overlay";
+    EXPECT_GE(a[12]["value"].get<int>(), 4);
+    EXPECT_EQ(a[13]["value"], "Factory");
+    EXPECT_EQ(a[14]["value"], 1);
+
+    EXPECT_TRUE(panels(a[17])["pause_panel"]);
+    EXPECT_EQ(a[20]["name"], "2-Main");
+    auto home = panels(a[21]);
+    EXPECT_TRUE(home["main_menu"]);
+    EXPECT_TRUE(home["BottomBarPanel"]);
+    EXPECT_FALSE(home["pause_panel"]);
+
+    // A second run keeps what the first one stored.
+    const std::vector<Json> again = run({step(4.0), {{"cmd", "scene"}}, {{"cmd", "prefs_dump"}}});
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again[1]["name"], "2-Main");
+    EXPECT_EQ(again[2]["prefs"]["TotalScoreCounter"], 450);
+    EXPECT_EQ(again[2]["prefs"]["menuTutorial"], 1);
+    EXPECT_EQ(again[2]["prefs"]["Ball0"], 1);
+}
+
+TEST_F(SceneFlowTest, MatchPlaceholderLeadsBackHome) {
+    const std::vector<Json> a = run({
+        step(4.0),
+        click("PersistentUI/BottomBarPanel/MultiplayerButton"),
+        step(1.0),
+        {{"cmd", "scene"}},
+        {{"cmd", "panels"}},
+        click("MatchCanvas/HomeButton"),
+        step(1.0),
+        {{"cmd", "scene"}},
+        {{"cmd", "panels"}},
+    });
+    ASSERT_EQ(a.size(), 10u);
+    EXPECT_EQ(a[3]["name"], "4-MultiplayerMode");
+    EXPECT_FALSE(panels(a[4])["main_menu"]);
+    EXPECT_TRUE(a[5]["ok"].get<bool>()) << a[5].dump();
+    EXPECT_EQ(a[7]["name"], "2-Main");
+    EXPECT_TRUE(panels(a[8])["main_menu"]);
+    EXPECT_TRUE(panels(a[8])["BottomBarPanel"]);
+}
+
+}  // namespace
