@@ -87,6 +87,34 @@ TEST_F(AnimationScene, SamplesForwardAndBackwardFiringEachEventOnce) {
     }
 }
 
+TEST_F(AnimationScene, EventsOnStepBoundariesFireOnce) {
+    // Quarter-second steps land exactly on the event times and the clip's ends.
+    struct Case {
+        const char* name;
+        WrapMode wrap;
+        float speed;
+        int steps;
+        int hits, done;
+    } cases[] = {
+        {"forward", WrapMode::Once, 1.0f, 6, 1, 1},
+        {"backward", WrapMode::Once, -1.0f, 6, 1, 1},
+        {"three loops", WrapMode::Loop, 1.0f, 12, 3, 3},
+        {"there, back and there again", WrapMode::PingPong, 1.0f, 12, 3, 2},
+        {"held at the end", WrapMode::ClampForever, 1.0f, 8, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        anim->AddClip(slideClip(c.wrap));
+        sink->hits = sink->done = 0;
+        (*anim)["slide"].speed = c.speed;
+        anim->Play("slide");
+        for (int i = 0; i < c.steps; ++i) anim->Advance(0.25f);
+        EXPECT_EQ(sink->hits, c.hits);
+        EXPECT_EQ(sink->done, c.done);
+        anim->Stop();
+    }
+}
+
 TEST_F(AnimationScene, StateTimeCanBeSetAndReadBack) {
     anim->AddClip(slideClip(WrapMode::Once));
     AnimationState& s = (*anim)["slide"];
