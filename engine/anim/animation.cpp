@@ -53,9 +53,15 @@ const AnimationState* Animation::state(const std::string& name) const { return f
 
 AnimationState& Animation::operator[](const std::string& name) {
     if (AnimationState* s = find(name)) return *s;
-    Log::warning("animation on '" + objectName() + "' has no clip '" + name + "'");
+    warnUnknown(name);
     dummy_ = AnimationState{};
     return dummy_;
+}
+
+void Animation::warnUnknown(const std::string& name) {
+    if (std::find(warned_.begin(), warned_.end(), name) != warned_.end()) return;
+    warned_.push_back(name);
+    Log::warning("animation on '" + objectName() + "' has no clip '" + name + "'");
 }
 
 bool Animation::Play() { return Play(clip); }
@@ -63,7 +69,7 @@ bool Animation::Play() { return Play(clip); }
 bool Animation::Play(const std::string& name) {
     AnimationState* s = find(name);
     if (!s) {
-        Log::warning("animation on '" + objectName() + "' has no clip '" + name + "' to play");
+        warnUnknown(name);
         return false;
     }
     for (auto& other : states_) {

@@ -74,8 +74,11 @@ public:
 private:
     AnimationState* find(const std::string& name);
     const AnimationState* find(const std::string& name) const;
+    // One warning per unknown clip name, however often it is asked for.
+    void warnUnknown(const std::string& name);
     std::vector<AnimationState> states_;
     AnimationState dummy_;
+    std::vector<std::string> warned_;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The UI service: lays out the canvases at the end of each frame, routes pointer presses to the
 // topmost widget, builds the draw list for the renderer, and adds the automation commands
-// "click" and "ui".
+// "click" and "ui". It installs itself as the input module's UI hook, so window presses reach the
+// widgets before the 3D scene; HandlePointer can also be called directly.
 //
 // Pointer routing: a press goes to the topmost active widget under it that takes presses (a
 // Graphic with raycastTarget, a Selectable or a ScrollRect); the press belongs to the nearest
