@@ -126,25 +126,31 @@ void Inspector::draw() {
     ImGui::Text("%s  %.1f ms  %d draws  %d items  %d particles", engine_.scenes().activeSceneName().c_str(),
                 frame_.frameSeconds * 1000.0f, frame_.drawCalls, frame_.drawItems, frame_.particles);
     if (ImGui::BeginTabBar("tabs")) {
-        if (ImGui::BeginTabItem("Scene")) {
+        if (beginTab("Scene", InspectorTab::Scene)) {
             drawSceneTab();
             ImGui::EndTabItem();
         }
-        if (ImGui::BeginTabItem("Statics")) {
+        if (beginTab("Statics", InspectorTab::Statics)) {
             drawStaticsTab();
             ImGui::EndTabItem();
         }
-        if (ImGui::BeginTabItem("Prefs")) {
+        if (beginTab("Prefs", InspectorTab::Prefs)) {
             drawPrefsTab();
             ImGui::EndTabItem();
         }
-        if (ImGui::BeginTabItem("Log")) {
+        if (beginTab("Log", InspectorTab::Log)) {
             drawLogTab();
             ImGui::EndTabItem();
         }
+        wantTab_ = false;
         ImGui::EndTabBar();
     }
     ImGui::End();
+}
+
+bool Inspector::beginTab(const char* label, InspectorTab tab) {
+    const ImGuiTabItemFlags flags = wantTab_ && wantedTab_ == tab ? ImGuiTabItemFlags_SetSelected : 0;
+    return ImGui::BeginTabItem(label, nullptr, flags);
 }
 
 void Inspector::drawSceneTab() {

@@ -24,6 +24,8 @@ struct InspectorFrameInfo {
     int particles = 0;
 };
 
+enum class InspectorTab { Scene, Statics, Prefs, Log };
+
 class Inspector {
 public:
     static constexpr std::size_t kLogLinesKept = 500;
@@ -38,6 +40,8 @@ public:
     void select(GameObject* object) { selected_ = object; }
 
     void setFrameInfo(const InspectorFrameInfo& info) { frame_ = info; }
+    // Brings a tab to the front at the next draw.
+    void showTab(InspectorTab tab) { wantedTab_ = tab; wantTab_ = true; }
 
     // Draws the window when visible; closing it hides the inspector.
     void draw();
@@ -51,6 +55,7 @@ private:
     void drawPrefsTab();
     void drawLogTab();
     void pullLog();
+    bool beginTab(const char* label, InspectorTab tab);
 
     // Shows a reflected field and writes it back when the user changed it.
     static void editField(const FieldInfo& field, void* self);
@@ -66,6 +71,8 @@ private:
     std::string newPrefKey_;
     std::string newPrefValue_;
     int newPrefType_ = 0;
+    InspectorTab wantedTab_ = InspectorTab::Scene;
+    bool wantTab_ = false;
 };
 
 }  // namespace engine

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "engine/audio/audio_module.h"
+#include "engine/automation/driver.h"
+#include "engine/input/input_module.h"
 #include "engine/log/log.h"
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/driver_socket.h"
 #include "engine/render/inspector.h"
@@ -24,6 +28,10 @@ namespace engine {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// Without vsync (a virtual display, or a driver that ignores it) and without a rate asked for
+// by the game, the loop still leaves the machine some breath.
+constexpr int kFrameRateCeiling = 120;
 
 glm::vec2 asVec2(glm::ivec2 v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
 
@@ -44,6 +52,7 @@ public:
     int run(const std::function<void()>& startGame);
 
 private:
+    void addInspectorCommand();
     bool handleEvents(const WindowEvents& events);
     void handleKey(const KeyEvent& key);
     void feedPointer(const PointerEvent& windowEvent);
@@ -84,6 +93,7 @@ bool WindowApp::open() {
 
 int WindowApp::run(const std::function<void()>& startGame) {
     driver_ = WindowDriver::start(engine_, driverSocketPath(options_.dataDir, defaultDataDir()));
+    addInspectorCommand();
     followScreenSize();
     startGame();
     auto last = SteadyClock::now();
@@ -98,11 +108,37 @@ int WindowApp::run(const std::function<void()>& startGame) {
         if (driver_) driver_->frameDone();
         drawFrame();
         afterDrawing();
-        window_->setTargetFrameRate(engine_.targetFrameRate);
+        window_->setTargetFrameRate(engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kFrameRateCeiling);
         window_->present();
     }
     shutDown();
     return timedShotFailed_ || (options_.screenshotAfter >= 0.0 && !timedShotDone_) ? kScreenshotMissing : 0;
+}
+
+void WindowApp::addInspectorCommand() {
+    auto* driver = engine_.module<AutomationDriver>();
+    if (!driver) return;
+    driver->addCommand(
+        "inspector", "{visible?:bool, tab?:Scene|Statics|Prefs|Log, select?:path}: the F1 inspector",
+        [this](const Json& r) -> Json {
+            if (r.contains("visible")) inspector_.setVisible(r["visible"].get<bool>());
+            if (r.contains("tab")) {
+                const std::string tab = r["tab"].get<std::string>();
+                if (tab == "Scene") inspector_.showTab(InspectorTab::Scene);
+                else if (tab == "Statics") inspector_.showTab(InspectorTab::Statics);
+                else if (tab == "Prefs") inspector_.showTab(InspectorTab::Prefs);
+                else if (tab == "Log") inspector_.showTab(InspectorTab::Log);
+                else throw AutomationError("\"tab\" must be Scene, Statics, Prefs or Log");
+            }
+            if (r.contains("select")) {
+                const std::string path = r["select"].get<std::string>();
+                GameObject* object = engine_.world().FindByPath(path);
+                if (!object) throw AutomationError("no object at path '" + path + "'");
+                inspector_.select(object);
+            }
+            const GameObject* selected = inspector_.selected();
+            return Json{{"visible", inspector_.visible()}, {"selected", selected ? Json(selected->path()) : Json(nullptr)}};
+        });
 }
 
 // False when the window was closed.
@@ -117,17 +153,28 @@ bool WindowApp::handleEvents(const WindowEvents& events) {
 }
 
 void WindowApp::handleKey(const KeyEvent& key) {
-    if (key.key == Key::F1 && key.pressed) inspector_.toggle();
+    if (key.key == Key::F1) {
+        if (key.pressed) inspector_.toggle();
+        return;
+    }
+    // Typing into the inspector is not playing; a release always goes, so no key sticks.
+    if (key.pressed && ui_->capturesKeyboard()) return;
+    if (auto* input = InputModule::of(engine_)) input->SetKey(key.key, key.pressed);
 }
 
-// Window pixels to engine screen pixels (the framebuffer's), both from the bottom left.
+// Window pixels to engine screen pixels (the framebuffer's), both from the bottom left. A press
+// that starts over the inspector belongs to it, moves and release included.
 void WindowApp::feedPointer(const PointerEvent& windowEvent) {
     if (windowEvent.kind == PointerKind::Down) gamePress_ = !ui_->capturesPointer();
     if (!gamePress_) return;
     if (windowEvent.kind == PointerKind::Up) gamePress_ = false;
     const glm::vec2 scale = asVec2(window_->drawableSize()) / glm::max(asVec2(window_->size()), glm::vec2(1.0f));
     const glm::vec2 screen = glm::vec2(windowEvent.x, windowEvent.y) * scale;
-    if (auto* uiModule = engine_.module<ui::UiModule>()) uiModule->HandlePointer(uiPointerOf(windowEvent.kind), screen);
+    if (auto* input = InputModule::of(engine_)) {
+        input->QueuePointer(windowEvent.kind, screen.x, screen.y);
+    } else if (auto* uiModule = engine_.module<ui::UiModule>()) {
+        uiModule->HandlePointer(uiPointerOf(windowEvent.kind), screen);
+    }
 }
 
 void WindowApp::followScreenSize() {
@@ -186,6 +233,9 @@ void WindowApp::shutDown() {
     if (options_.screenshotAfter >= 0.0 && !timedShotDone_)
         Log::warning("screenshot: the game ended before " + std::to_string(options_.screenshotAfter) + " s");
     if (driver_) driver_->shutDown();
+    if (auto* driver = engine_.module<AutomationDriver>())  // its handler points into this app
+        driver->addCommand("inspector", "the F1 inspector (windowed game only)",
+                           [](const Json&) -> Json { throw AutomationError("no window"); });
     engine_.prefs().Save();
 }
 

@@ -1,8 +1,11 @@
 #include "engine/render/window_driver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/automation/driver.h"
+#include "engine/input/input_module.h"
+#include "engine/object/game_object.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 
@@ -13,7 +16,35 @@ constexpr int kFramesMax = 10'000'000;
 constexpr double kSecondsMax = 100000.0;
 constexpr int kShutdownFlushMs = 500;
 
+constexpr double kSwipeSecondsMax = 60.0;
+
 std::string failure(const std::string& message) { return Json{{"ok", false}, {"error", message}}.dump(); }
+
+// A finite number argument, or the reason it is not one.
+std::optional<float> number(const Json& request, const char* name, std::string& error) {
+    if (!request.contains(name) || !request[name].is_number() || !std::isfinite(request[name].get<double>())) {
+        error = std::string("\"") + name + "\" must be a number";
+        return std::nullopt;
+    }
+    return request[name].get<float>();
+}
+
+std::optional<glm::vec2> point(const Json& request, const char* name, std::string& error) {
+    const Json* p = request.contains(name) ? &request[name] : nullptr;
+    if (!p || !p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number()) {
+        error = std::string("\"") + name + "\" must be [x, y] in screen pixels";
+        return std::nullopt;
+    }
+    return glm::vec2((*p)[0].get<float>(), (*p)[1].get<float>());
+}
+
+std::optional<PointerKind> pointerAction(const Json& request) {
+    const std::string action = request.value("action", std::string());
+    if (action == "down") return PointerKind::Down;
+    if (action == "move") return PointerKind::Move;
+    if (action == "up") return PointerKind::Up;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -41,6 +72,7 @@ WindowDriver::WindowDriver(Engine& engine, std::unique_ptr<DriverSocket> socket)
 WindowDriver::~WindowDriver() = default;
 
 void WindowDriver::poll() {
+    advanceSwipe();
     socket_->poll([this](DriverSocket::ClientId client, const std::string& line) { return handle(client, line); });
 }
 
@@ -52,6 +84,8 @@ std::optional<std::string> WindowDriver::handle(DriverSocket::ClientId client, c
         const std::string cmd = request["cmd"].get<std::string>();
         if (cmd == "step") return beginStep(client, request);
         if (cmd == "screenshot") return beginScreenshot(client, request);
+        if (cmd == "pointer") return beginPointer(client, request);
+        if (cmd == "swipe") return beginSwipe(client, request);
     }
     return driver->HandleLine(line);
 }
@@ -84,6 +118,71 @@ std::optional<std::string> WindowDriver::beginScreenshot(DriverSocket::ClientId 
     return std::nullopt;
 }
 
+std::optional<std::string> WindowDriver::beginPointer(DriverSocket::ClientId client, const Json& request) {
+    InputModule* input = InputModule::of(engine_);
+    if (!input) return failure("no input module in this engine");
+    const auto kind = pointerAction(request);
+    if (!kind) return failure("\"action\" must be down, move or up");
+    std::string error;
+    const auto x = number(request, "x", error);
+    const auto y = number(request, "y", error);
+    if (!x || !y) return failure(error);
+    input->QueuePointer(*kind, *x, *y);
+    if (!request.value("step", true)) return pointerAnswer();
+    pointers_.push_back({client, engine_.clock().frameCount() + 1});
+    return std::nullopt;
+}
+
+std::optional<std::string> WindowDriver::beginSwipe(DriverSocket::ClientId client, const Json& request) {
+    if (!InputModule::of(engine_)) return failure("no input module in this engine");
+    if (swipe_) return failure("a swipe is already under way; one finger at a time");
+    std::string error;
+    const auto from = point(request, "from", error);
+    const auto to = point(request, "to", error);
+    const auto seconds = number(request, "seconds", error);
+    if (!from || !to || !seconds) return failure(error);
+    if (*seconds < 0.0f || *seconds > kSwipeSecondsMax) return failure("\"seconds\" must be 0 .. 60");
+    swipe_ = PendingSwipe{client, *from, *to, *seconds};
+    advanceSwipe();  // the press goes into this very frame
+    return std::nullopt;
+}
+
+// Once a frame before the engine's frame: the press, then a move to where the finger is by now,
+// then the lift once the time is up.
+void WindowDriver::advanceSwipe() {
+    if (!swipe_ || swipe_->lifted) return;
+    InputModule* input = InputModule::of(engine_);
+    PendingSwipe& s = *swipe_;
+    if (!s.pressed) {
+        s.pressed = true;
+        s.startRealtime = engine_.clock().realtimeSinceStartup();
+        s.startFrame = engine_.clock().frameCount();
+        input->QueuePointer(PointerKind::Down, s.from.x, s.from.y);
+        return;
+    }
+    const double elapsed = engine_.clock().realtimeSinceStartup() - s.startRealtime;
+    const float t = s.seconds > 0.0 ? static_cast<float>(std::min(1.0, elapsed / s.seconds)) : 1.0f;
+    const glm::vec2 p = s.from + (s.to - s.from) * t;
+    input->QueuePointer(PointerKind::Move, p.x, p.y);
+    if (t >= 1.0f) {
+        input->QueuePointer(PointerKind::Up, s.to.x, s.to.y);
+        s.lifted = true;
+    }
+}
+
+std::string WindowDriver::pointerAnswer() const {
+    const InputModule* input = InputModule::of(engine_);
+    const auto* driver = engine_.module<AutomationDriver>();
+    const GameObject* pressed = input->pressedObject();
+    const glm::vec2 p = input->position();
+    return Json{{"ok", true},
+                {"held", input->GetMouseButton(0)},
+                {"position", {p.x, p.y}},
+                {"ui", input->pressTakenByUi()},
+                {"object", pressed && driver ? driver->DescribeObject(*pressed) : Json(nullptr)}}
+        .dump();
+}
+
 std::string WindowDriver::stepAnswer() const {
     const Clock& clock = engine_.clock();
     return Json{{"ok", true},
@@ -101,6 +200,19 @@ void WindowDriver::frameDone() {
     for (const auto& s : steps_)
         if (over(s)) socket_->reply(s.client, stepAnswer());
     steps_.erase(std::remove_if(steps_.begin(), steps_.end(), over), steps_.end());
+
+    const auto played = [&clock](const PendingPointer& p) { return p.untilFrame <= clock.frameCount(); };
+    for (const auto& p : pointers_)
+        if (played(p)) socket_->reply(p.client, pointerAnswer());
+    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), played), pointers_.end());
+
+    if (swipe_ && swipe_->lifted) {
+        socket_->reply(swipe_->client, Json{{"ok", true},
+                                            {"frames", clock.frameCount() - swipe_->startFrame},
+                                            {"seconds", clock.realtimeSinceStartup() - swipe_->startRealtime}}
+                                           .dump());
+        swipe_.reset();
+    }
 }
 
 void WindowDriver::frameDrawn(const ScreenshotWriter& write) {
@@ -121,8 +233,12 @@ void WindowDriver::frameDrawn(const ScreenshotWriter& write) {
 void WindowDriver::shutDown() {
     for (const auto& s : steps_) socket_->reply(s.client, failure("the game is closing"));
     for (const auto& s : shots_) socket_->reply(s.client, failure("the game is closing"));
+    for (const auto& p : pointers_) socket_->reply(p.client, failure("the game is closing"));
+    if (swipe_) socket_->reply(swipe_->client, failure("the game is closing"));
     steps_.clear();
     shots_.clear();
+    pointers_.clear();
+    swipe_.reset();
     socket_->flush(kShutdownFlushMs);
 }
 

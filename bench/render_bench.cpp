@@ -1,0 +1,257 @@
+// What the window costs: the UI's draw data for 500 widgets, and a level-sized frame (40 cans,
+// a table, 4 balls, a HUD) through the bridges and the renderer. Frames are drawn offscreen
+// (SDL's offscreen driver; run under xvfb-run when it has no GL), usually on Mesa's software
+// renderer here: the 60 fps budget is for a machine with a GPU.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/mesh_renderer.h"
+#include "engine/camera/camera.h"
+#include "engine/object/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/cylinder_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_to_render.h"
+#include "engine/render/ui_layer.h"
+#include "engine/render/ui_to_painter.h"
+#include "engine/render/window.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_module.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kCans = 40;
+constexpr int kBalls = 4;
+constexpr float kCanRadius = 0.12f;
+constexpr float kCanHeight = 0.30f;
+constexpr float kTableTop = 1.0f;
+
+// A painter that only counts: the cost of turning the draw list into painter calls.
+class CountingPainter final : public UiPainter {
+public:
+    explicit CountingPainter(glm::vec2 size) : size_(size) {}
+    void rect(const UiRect&, const glm::vec4&, float) override { ++calls; }
+    void rectOutline(const UiRect&, const glm::vec4&, float, float) override { ++calls; }
+    void gradientRect(const UiRect&, const glm::vec4&, const glm::vec4&) override { ++calls; }
+    void image(const UiRect&, const UiImage&) override { ++calls; }
+    void text(const UiRect&, std::string_view, const TextStyle&) override { ++calls; }
+    glm::vec2 measureText(std::string_view t, float size, bool, float) override {
+        return {0.5f * size * static_cast<float>(t.size()), size};
+    }
+    void circle(glm::vec2, float, const glm::vec4&) override { ++calls; }
+    void circleOutline(glm::vec2, float, const glm::vec4&, float) override { ++calls; }
+    void line(glm::vec2, glm::vec2, const glm::vec4&, float) override { ++calls; }
+    void pushClip(const UiRect&) override { ++calls; }
+    void popClip() override { ++calls; }
+    glm::vec2 screenSize() const override { return size_; }
+    long long calls = 0;
+
+private:
+    glm::vec2 size_;
+};
+
+// 500 widgets in rows: a panel per row with an image, a text, a button (with its label) and a bar.
+void buildWidgets(Engine& engine, int widgets) {
+    ui::Canvas& canvas = ui::CreateCanvas(engine.world(), "Canvas");
+    int made = 0;
+    for (int row = 0; made < widgets; ++row) {
+        GameObject& panel = ui::CreatePanel(*canvas.gameObject(), "Row" + std::to_string(row), ui::palette::kPanel,
+                                            ui::Placement::At({0.5f, 1.0f}, {0.0f, -40.0f - 36.0f * (row % 50)}, {1000.0f, 32.0f}));
+        ui::CreateImage(panel, "Icon", ui::palette::kYellow, ui::Placement::At({0.0f, 0.5f}, {30.0f, 0.0f}, {28.0f, 28.0f}), 6.0f);
+        ui::CreateText(panel, "Name", "Level " + std::to_string(row + 1), 24.0f,
+                       ui::Placement::At({0.3f, 0.5f}, {0.0f, 0.0f}, {300.0f, 30.0f}));
+        ui::CreateButton(panel, "Play", "PLAY", ui::Placement::At({0.8f, 0.5f}, {0.0f, 0.0f}, {160.0f, 30.0f}));
+        ui::CreateFillBar(panel, "Stars", ui::Placement::At({0.55f, 0.5f}, {0.0f, 0.0f}, {120.0f, 12.0f}))
+            .setFillAmount(0.3f + 0.1f * static_cast<float>(row % 7));
+        made += 7;  // panel, icon, text, button, its label, bar, its fill
+    }
+}
+
+void BM_UiDrawList500Widgets(benchmark::State& state) {
+    Engine engine;
+    engine.setScreenSize(1080, 1920);
+    buildWidgets(engine, 500);
+    auto* ui = engine.module<ui::UiModule>();
+    ui->UpdateLayout();
+    std::vector<ui::UiDrawCommand> commands;
+    CountingPainter painter({540.0f, 960.0f});
+    const UiScale scale = UiScale::between({1080.0f, 1920.0f}, painter.screenSize());
+    for (auto _ : state) {
+        ui->UpdateLayout();
+        ui->BuildDrawList(commands);
+        paintUiCommands(commands, painter, scale);
+    }
+    state.counters["commands"] = static_cast<double>(commands.size());
+    benchmark::DoNotOptimize(painter.calls);
+}
+BENCHMARK(BM_UiDrawList500Widgets)->Unit(benchmark::kMicrosecond);
+
+// ---- frames on GL ----
+
+struct Gl {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<UiLayer> ui;
+
+    static std::unique_ptr<Gl> open() {
+        auto gl = std::make_unique<Gl>();
+        WindowOptions options;
+        options.vsync = false;
+        options.visible = false;
+        options.resizable = false;
+        for (const bool offscreen : {true, false}) {
+            options.offscreen = offscreen;
+            gl->window = Window::open(options);
+            if (gl->window) break;
+        }
+        if (!gl->window) return nullptr;
+        gl->renderer = Renderer::create(*gl->window);
+        if (!gl->renderer) return nullptr;
+        gl->ui = UiLayer::create(*gl->window, gl->renderer->textures());
+        if (!gl->ui) return nullptr;
+        return gl;
+    }
+    ~Gl() {
+        ui.reset();
+        renderer.reset();
+        window.reset();
+    }
+};
+
+GameObject& body(Engine& engine, const std::string& name, MeshShape shape, glm::vec3 position, glm::vec3 scale,
+                 glm::vec4 colour) {
+    GameObject& o = *engine.world().CreateObject(name);
+    o.transform().setPosition(position);
+    o.transform().setLocalScale(scale);
+    o.AddComponent<MeshRenderer>(shape, MakeMaterial(name, colour));
+    return o;
+}
+
+void buildLevel(Engine& engine) {
+    GameObject& eye = *engine.world().CreateObject("Main Camera");
+    eye.setTag(Camera::kMainCameraTag);
+    eye.transform().setPosition({0.0f, 1.6f, -1.5f});
+    eye.transform().LookAt({0.0f, 1.2f, 5.0f});
+    eye.AddComponent<Camera>()->fieldOfView = 55.0f;
+
+    GameObject& floor = body(engine, "Floor", MeshShape::Plane, {0.0f, 0.0f, 8.0f}, {40.0f, 1.0f, 40.0f}, {0.4f, 0.7f, 0.7f, 1.0f});
+    floor.AddComponent<BoxCollider>(glm::vec3(1.0f, 0.02f, 1.0f));
+    GameObject& table = body(engine, "Table", MeshShape::Box, {0.0f, kTableTop - 0.05f, 5.0f}, {2.4f, 0.1f, 0.8f},
+                             {0.7f, 0.5f, 0.3f, 1.0f});
+    table.AddComponent<BoxCollider>(glm::vec3(1.0f));
+    for (const float x : {-1.1f, 1.1f})
+        for (const float z : {4.7f, 5.3f})
+            body(engine, "Leg", MeshShape::Box, {x, (kTableTop - 0.1f) * 0.5f, z}, {0.08f, kTableTop - 0.1f, 0.08f},
+                 {0.5f, 0.35f, 0.2f, 1.0f});
+
+    // A wall of cans: 8 wide, 5 high.
+    for (int i = 0; i < kCans; ++i) {
+        const int row = i / 8;
+        const int col = i % 8;
+        const glm::vec3 p{(static_cast<float>(col) - 3.5f) * (2.0f * kCanRadius + 0.01f),
+                          kTableTop + kCanHeight * (0.5f + static_cast<float>(row)), 5.0f};
+        GameObject& can = body(engine, "Can", MeshShape::Cylinder, p, {2.0f * kCanRadius, kCanHeight, 2.0f * kCanRadius},
+                               {0.9f, 0.2f + 0.15f * static_cast<float>(row), 0.2f, 1.0f});
+        can.GetComponent<MeshRenderer>()->material().mainTexture.kind = TextureKind::Label;
+        can.AddComponent<CylinderCollider>(0.5f, 1.0f);
+        can.AddComponent<Rigidbody>()->setMass(0.25f);
+    }
+    for (int i = 0; i < kBalls; ++i) {
+        GameObject& ball = body(engine, "Ball", MeshShape::Sphere, {-0.6f + 0.4f * static_cast<float>(i), kTableTop + 0.1f, 4.7f},
+                                glm::vec3(0.2f), {0.2f, 0.5f, 0.95f, 1.0f});
+        ball.AddComponent<SphereCollider>(0.5f);
+        ball.AddComponent<Rigidbody>()->setMass(0.45f);
+    }
+
+    ui::Canvas& hud = ui::CreateCanvas(engine.world(), "HUD");
+    GameObject& bar = ui::CreatePanel(*hud.gameObject(), "TopBar", ui::palette::kDim, ui::Placement::Top(140.0f));
+    ui::CreateText(bar, "Level", "LEVEL 12", 64.0f, ui::Placement::Centre({0.0f, 0.0f}, {400.0f, 100.0f}));
+    ui::CreateText(bar, "Coins", "1,250", 48.0f, ui::Placement::At({0.15f, 0.5f}, {0.0f, 0.0f}, {240.0f, 80.0f}));
+    ui::CreateButton(bar, "Pause", "II", ui::Placement::At({0.92f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}));
+    ui::CreateFillBar(*hud.gameObject(), "Progress", ui::Placement::At({0.5f, 1.0f}, {0.0f, -200.0f}, {600.0f, 36.0f}))
+        .setFillAmount(0.4f);
+    for (int i = 0; i < kBalls; ++i)
+        ui::CreateImage(*hud.gameObject(), "BallIcon", ui::palette::kBlue,
+                        ui::Placement::At({0.0f, 0.0f}, {80.0f + 90.0f * static_cast<float>(i), 90.0f}, {70.0f, 70.0f}), 35.0f);
+}
+
+struct LevelFrame {
+    Engine engine;
+    SceneToRender bridge;
+    RenderScene scene;
+    std::vector<ui::UiDrawCommand> commands;
+    ImGuiBackgroundRotator rotator;
+
+    void draw(Gl& gl) {
+        const glm::ivec2 drawable = gl.window->drawableSize();
+        gl.window->pollEvents();
+        bridge.build(engine, scene);
+        gl.renderer->draw(scene, drawable);
+        gl.ui->beginFrame();
+        engine.module<ui::UiModule>()->BuildDrawList(commands);
+        UiPainter& painter = gl.ui->painter();
+        paintUiCommands(commands, painter, UiScale::between(glm::vec2(drawable), painter.screenSize()), &rotator);
+        gl.ui->endFrame();
+        gl.window->present();
+    }
+};
+
+double secondsPerCall(int rounds, const std::function<void()>& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+// The whole window frame: the engine's frame (physics of 44 bodies, layout), both bridges, the
+// 3D draw, the UI draw, the swap. x_draw_only compares it with drawing the same prepared scene.
+void BM_LevelFrame(benchmark::State& state) {
+    auto gl = Gl::open();
+    if (!gl) {
+        state.SkipWithError("no GL window here (try xvfb-run -a)");
+        return;
+    }
+    LevelFrame level;
+    const glm::ivec2 drawable = gl->window->drawableSize();
+    level.engine.setScreenSize(drawable.x, drawable.y);
+    buildLevel(level.engine);
+    level.engine.Frame(1.0 / 60);
+    level.draw(*gl);
+
+    const double drawOnly = secondsPerCall(20, [&] {
+        gl->renderer->draw(level.scene, drawable);
+        gl->window->present();
+    });
+    const double bridgesOnly = secondsPerCall(200, [&] { level.bridge.build(level.engine, level.scene); });
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        level.engine.Frame(1.0 / 60);
+        level.draw(*gl);
+    }
+    const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["x_draw_only"] = drawOnly > 0.0 ? perFrame / drawOnly : 0.0;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["scene_bridge_us"] = bridgesOnly * 1e6;
+    state.counters["draw_only_ms"] = drawOnly * 1e3;
+    state.counters["items"] = static_cast<double>(level.scene.items.size());
+    state.counters["draw_calls"] = gl->renderer->lastStats().drawCalls;
+    state.SetLabel(std::to_string(drawable.x) + "x" + std::to_string(drawable.y));
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
