@@ -39,9 +39,17 @@ constexpr int kEveryGroup = -1;
 // A manifold point this close (or closer) counts as touching; the pair stays touching until
 // Bullet drops its last point, so resting contacts do not flicker between enter and exit.
 constexpr float kTouchDistance = 0.005f;
-// Unity-like sleep: a body slower than this for two seconds rests until something wakes it.
-constexpr float kSleepLinearSpeed = 0.1f;
-constexpr float kSleepAngularSpeed = 0.1f;
+// A body slower than this for kSleepDelay seconds rests until something wakes it. For things
+// the size of a can this is about the energy at which conventional engines let bodies sleep.
+constexpr float kSleepLinearSpeed = 0.1f;   // m/s
+constexpr float kSleepAngularSpeed = 0.5f;  // rad/s
+constexpr float kSleepDelay = 0.5f;         // s
+// Bullet's round shapes roll without loss; real cans and balls (and the faceted ones of other
+// engines) slow down and come to rest within a few metres.
+constexpr float kRollingResistance = 0.02f;
+// Bullet rounds convex shapes by their margin: small enough that a can's rim still carries the
+// can above it, large enough that resting contacts rarely need the costly penetration solver.
+constexpr float kMarginPerHalfExtent = 0.08f;
 constexpr float kMaxShapeMargin = 0.04f;
 constexpr float kMinLength = 1e-4f;
 constexpr float kPi = 3.14159265358979f;
@@ -76,7 +84,7 @@ std::string whereIs(const Component& c) {
 }
 
 float marginFor(float smallestHalfExtent) {
-    return std::clamp(0.25f * smallestHalfExtent, 0.001f, kMaxShapeMargin);
+    return std::clamp(kMarginPerHalfExtent * smallestHalfExtent, 0.001f, kMaxShapeMargin);
 }
 
 // A subclass only to see which manifolds are Bullet's predictive CCD contacts of this step.
@@ -124,6 +132,7 @@ struct BodySlot {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderSlot*> solids;    // children of the compound, in order
     std::vector<ColliderSlot*> triggers;  // follow the body
+    int collidersOnChildren = 0;          // of solids and triggers, those not on the body's object
     std::uint64_t signature = 0;
     // Accumulated for the next step: forces (N), accelerations, torques (N m), angular accelerations.
     btVector3 force{0, 0, 0}, acceleration{0, 0, 0}, torque{0, 0, 0}, angularAcceleration{0, 0, 0};
@@ -143,6 +152,8 @@ struct Touch {
     std::uint64_t lo = 0, hi = 0;
     ColliderSlot* a = nullptr;  // the one with id lo
     ColliderSlot* b = nullptr;
+    const btCollisionObject* objectA = nullptr;
+    const btCollisionObject* objectB = nullptr;
     const btPersistentManifold* manifold = nullptr;
     bool touching = false;
 };
@@ -151,6 +162,9 @@ struct Pair {
     std::uint64_t lo = 0, hi = 0;
     ColliderSlot* a = nullptr;
     ColliderSlot* b = nullptr;
+    // The Bullet objects whose rest decides whether the pair can change.
+    const btCollisionObject* objectA = nullptr;
+    const btCollisionObject* objectB = nullptr;
 };
 
 bool keyLess(std::uint64_t alo, std::uint64_t ahi, std::uint64_t blo, std::uint64_t bhi) {
@@ -177,6 +191,8 @@ struct PendingEvent {
 
 struct PhysicsWorld::Impl {
     explicit Impl(Engine& e) : engine(e) {
+        // Bullet keeps the sleep delay process-wide; every world we make wants the same one.
+        gDeactivationTime = kSleepDelay;
         world.setGravity(btVector3(0, kDefaultGravityY, 0));
         // We update the bounds of static objects ourselves when they move.
         world.setForceUpdateAllAabbs(false);
@@ -192,6 +208,15 @@ struct PhysicsWorld::Impl {
             if (c->inWorld) world.removeCollisionObject(c->object.get());
     }
 
+    // Room for the contacts of a level of a few hundred cans without allocating; bigger scenes
+    // still work, Bullet then allocates each further contact pair as it appears.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+
     Engine& engine;
     // Declared before the Bullet world: the slots hold what the world points to.
     btEmptyShape emptyShape;
@@ -199,7 +224,7 @@ struct PhysicsWorld::Impl {
     btCollisionObject queryObject;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -217,6 +242,7 @@ struct PhysicsWorld::Impl {
     std::vector<RawContact> contacts;
     Collision scratchCollision;
     long long steps = 0;
+    bool structureChangedSinceContacts = false;
 
     // -- structure --
 
@@ -236,6 +262,7 @@ struct PhysicsWorld::Impl {
     void flushStructure() {
         if (!structureDirty) return;
         structureDirty = false;
+        structureChangedSinceContacts = true;
         // Colliders first: they decide which body they join; bodies then rebuild their shapes.
         for (std::size_t i = 0; i < dirtyColliders.size(); ++i) {
             ColliderSlot* s = dirtyColliders[i];
@@ -263,6 +290,8 @@ struct PhysicsWorld::Impl {
 
     void detach(ColliderSlot& s) {
         if (s.inWorld) {
+            // What rested on it must notice that it is gone.
+            wakeBodiesAround(*s.object);
             world.removeCollisionObject(s.object.get());
             s.inWorld = false;
         }
@@ -277,10 +306,26 @@ struct PhysicsWorld::Impl {
                 list.erase(it);
                 return true;
             };
-            if (dropFrom(owner->solids)) markDirty(owner);
-            dropFrom(owner->triggers);
+            const bool member = dropFrom(owner->solids);
+            if (member) {
+                // The body's shape holds this collider's: out of the world until it is rebuilt.
+                takeOut(*owner);
+                markDirty(owner);
+            }
+            if (member || dropFrom(owner->triggers))
+                if (s.collider->gameObject() != owner->rigidbody->gameObject()) --owner->collidersOnChildren;
             s.owner = nullptr;
         }
+    }
+
+    void takeOut(BodySlot& b) {
+        if (b.inWorld) {
+            wakeBodiesAround(*b.body);
+            world.removeRigidBody(b.body.get());
+            b.inWorld = false;
+        }
+        b.body->setCollisionShape(&emptyShape);
+        b.compound.reset();
     }
 
     void resolve(ColliderSlot& s) {
@@ -297,6 +342,7 @@ struct PhysicsWorld::Impl {
             s.owner = owner;
             // Attached colliders watch only their pose relative to the body.
             s.signature = signatureOf(c.gameObject(), owner->rigidbody->gameObject());
+            if (c.gameObject() != owner->rigidbody->gameObject()) ++owner->collidersOnChildren;
             if (s.trigger) {
                 owner->triggers.push_back(&s);
                 placeTriggerOnBody(s, *owner);
@@ -416,10 +462,7 @@ struct PhysicsWorld::Impl {
         Rigidbody& rb = *b.rigidbody;
         GameObject& go = *rb.gameObject();
         btRigidBody& body = *b.body;
-        if (b.inWorld) {
-            world.removeRigidBody(&body);
-            b.inWorld = false;
-        }
+        takeOut(b);
         for (ColliderSlot* t : b.triggers)
             if (t->inWorld) {
                 world.removeCollisionObject(t->object.get());
@@ -553,6 +596,7 @@ struct PhysicsWorld::Impl {
         const Collider* material = b.solids.empty() ? nullptr : b.solids.front()->collider;
         body.setFriction(std::sqrt(material ? material->friction() : 0.6f));
         body.setRestitution(std::sqrt(material ? material->bounciness() : 0.0f));
+        body.setRollingFriction(kRollingResistance);
     }
 
     // -- transforms --
@@ -602,7 +646,7 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(&body);
             moveTriggers(b);
         }
-        if (attachedCollidersMoved(b, go)) markDirty(&b);
+        if (b.collidersOnChildren > 0 && attachedCollidersMoved(b, go)) markDirty(&b);
         if (beforeStep && (b.movePosition || b.moveRotation)) {
             btTransform target = body.getWorldTransform();
             if (b.movePosition) target.setOrigin(*b.movePosition);
@@ -658,6 +702,8 @@ struct PhysicsWorld::Impl {
                          " was given a position or rotation that is not a finite number; its collider stays where it was");
             return;
         }
+        // Whatever rested on it where it was, and whatever it now pushes into.
+        wakeBodiesAround(*s.object);
         s.object->setWorldTransform(poseOf(p, q) * s.offset);
         world.updateSingleAabb(s.object.get());
         wakeBodiesAround(*s.object);
@@ -774,10 +820,12 @@ struct PhysicsWorld::Impl {
         Touch t;
         t.manifold = m;
         t.touching = touching;
+        const btCollisionObject* ox = m->getBody0();
+        const btCollisionObject* oy = m->getBody1();
         if (x->id < y->id) {
-            t.lo = x->id, t.hi = y->id, t.a = x, t.b = y;
+            t.lo = x->id, t.hi = y->id, t.a = x, t.b = y, t.objectA = ox, t.objectB = oy;
         } else {
-            t.lo = y->id, t.hi = x->id, t.a = y, t.b = x;
+            t.lo = y->id, t.hi = x->id, t.a = y, t.b = x, t.objectA = oy, t.objectB = ox;
         }
         touches.push_back(t);
     }
@@ -790,9 +838,11 @@ struct PhysicsWorld::Impl {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
             if (points == 0) continue;
-            const bool swept = !predictive.empty() && std::find(predictive.begin(), predictive.end(), m) != predictive.end();
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
+            // Nothing changed between two resting sides: their pair stands as it was (see frozen()).
+            if (!o0->isActive() && !o1->isActive()) continue;
+            const bool swept = !predictive.empty() && std::find(predictive.begin(), predictive.end(), m) != predictive.end();
             if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
                 float closest = std::numeric_limits<float>::max();
                 for (int j = 0; j < points; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
@@ -818,6 +868,10 @@ struct PhysicsWorld::Impl {
             const bool haveTouch = i < touches.size();
             const bool havePair = j < pairs.size();
             if (havePair && (!haveTouch || keyLess(pairs[j].lo, pairs[j].hi, touches[i].lo, touches[i].hi))) {
+                if (standsStill(pairs[j])) {
+                    nextPairs.push_back(pairs[j++]);
+                    continue;
+                }
                 queueEvent(pairs[j], false, 0, 0);
                 --pairs[j].a->pairCount;
                 --pairs[j].b->pairCount;
@@ -831,7 +885,8 @@ struct PhysicsWorld::Impl {
             if (havePair && pairs[j].lo == touches[i].lo && pairs[j].hi == touches[i].hi) {
                 nextPairs.push_back(pairs[j++]);
             } else if (touching) {
-                Pair p{touches[i].lo, touches[i].hi, touches[i].a, touches[i].b};
+                const Touch& t = touches[i];
+                Pair p{t.lo, t.hi, t.a, t.b, t.objectA, t.objectB};
                 ++p.a->pairCount;
                 ++p.b->pairCount;
                 nextPairs.push_back(p);
@@ -840,6 +895,21 @@ struct PhysicsWorld::Impl {
             i = end;
         }
         pairs.swap(nextPairs);
+        structureChangedSinceContacts = false;
+    }
+
+    // A pair Bullet did not look at this step: both sides rest. Only when something was added,
+    // removed or rebuilt since the last step can a resting side have left the world meanwhile.
+    bool standsStill(const Pair& p) const {
+        if (structureChangedSinceContacts) return frozen(*p.a) && frozen(*p.b);
+        return !p.objectA->isActive() && !p.objectB->isActive();
+    }
+
+    // At rest and still in the world: Bullet skipped its contacts this step, so they stand.
+    static bool frozen(const ColliderSlot& s) {
+        if (s.isStatic) return s.inWorld;
+        const BodySlot* b = s.owner;
+        return b && b->inWorld && (!s.trigger || s.inWorld) && !b->body->isActive();
     }
 
     glm::vec3 preStepVelocityOf(const ColliderSlot& s) const {
@@ -1141,7 +1211,11 @@ BodySlot* PhysicsWorld::addBody(Rigidbody& rb) {
 void PhysicsWorld::removeBody(BodySlot* slot) {
     if (!slot) return;
     Impl& m = *impl_;
-    if (slot->inWorld) m.world.removeRigidBody(slot->body.get());
+    m.structureChangedSinceContacts = true;
+    if (slot->inWorld) {
+        m.wakeBodiesAround(*slot->body);
+        m.world.removeRigidBody(slot->body.get());
+    }
     slot->inWorld = false;
     // Its colliders become static or join a body further up.
     const std::vector<ColliderSlot*> members = [&] {
@@ -1186,6 +1260,7 @@ ColliderSlot* PhysicsWorld::addCollider(Collider& collider) {
 void PhysicsWorld::removeCollider(ColliderSlot* slot) {
     if (!slot) return;
     Impl& m = *impl_;
+    m.structureChangedSinceContacts = true;
     m.detach(*slot);
     m.dropPairsOf(*slot);
     std::erase(m.dirtyColliders, slot);

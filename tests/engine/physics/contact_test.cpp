@@ -261,12 +261,34 @@ TEST_F(PhysicsScene, SwitchingAColliderOffEndsItsContacts) {
     GameObject* floor = staticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
     GameObject* b = ball("ball", {0, 0.1f, 0});
     auto* log = b->AddComponent<ContactLog>();
-    step(5);
+    step(60);
     ASSERT_EQ(log->calls, (std::vector<std::string>{"enter floor"}));
+    ASSERT_TRUE(body(b).IsSleeping()) << "resting contacts stand while the ball sleeps";
     floor->GetComponent<BoxCollider>()->setEnabled(false);
     step(30);
     EXPECT_EQ(log->calls, (std::vector<std::string>{"enter floor", "exit floor"}));
     EXPECT_LT(b->transform().position().y, -0.5f) << "nothing holds it up any more";
+}
+
+TEST_F(PhysicsScene, MovingAStaticColliderWakesWhatRestsOnIt) {
+    GameObject* shelf = staticBox("shelf", {0, 0.5f, 0}, {1, 1, 1});
+    GameObject* b = ball("ball", {0, 1.1f, 0});
+    step(60);
+    ASSERT_TRUE(body(b).IsSleeping());
+    shelf->transform().setPosition({0, 0.0f, 0});
+    step(30);
+    EXPECT_NEAR(b->transform().position().y, 0.6f, 0.02f) << "it followed the shelf down";
+}
+
+TEST_F(PhysicsScene, ARolledBallComesToRest) {
+    staticBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* b = ball("ball", {0, 0.1f, 0});
+    body(b).setVelocity({0, 0, 2});
+    step(20);
+    EXPECT_GT(glm::length(body(b).angularVelocity()), 5.0f) << "it rolls rather than slides";
+    step(500);
+    EXPECT_TRUE(body(b).IsSleeping());
+    EXPECT_LT(b->transform().position().z, 15.0f);
 }
 
 std::vector<float> simulateThrowIntoPyramid() {
@@ -307,8 +329,10 @@ TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalPositions) {
     const std::vector<float> second = simulateThrowIntoPyramid();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-    // The throw did something: the pyramid is no longer standing where it was built.
-    EXPECT_GT(std::fabs(first[2] - 2.0f) + std::fabs(first[1] - 1.15f) + std::fabs(first[0] + 0.375f), 0.1f);
+    // The throw did something: cans were knocked off the stand (its top is at 1 m).
+    int fallen = 0;
+    for (std::size_t i = 0; i + 7 < first.size(); i += 7) fallen += first[i + 1] < 1.0f ? 1 : 0;
+    EXPECT_GT(fallen, 0);
 }
 
 }  // namespace

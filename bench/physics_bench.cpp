@@ -1,0 +1,228 @@
+// The physics step of a level through our layer against bare Bullet stepping the same bodies in
+// the same run (targets: ratio <= 1.15; a headless level runs >= 500 simulated seconds per wall
+// second). A level: stands carrying ten-can pyramids, a table with four balls, one thrown ball,
+// the floor and the bottom trigger.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/cylinder_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/runtime/engine.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kTimedSteps = 150;  // three seconds: the throw, the fall, the first cans at rest
+constexpr float kCanRadius = 0.12f, kCanHeight = 0.30f, kCanMass = 0.25f;
+constexpr float kBallRadius = 0.10f, kBallMass = 0.45f;
+constexpr float kFriction = 0.6f;
+
+// Everything a level holds, as plain numbers both builders read.
+struct LevelLayout {
+    struct Box {
+        glm::vec3 center, size;
+        bool trigger = false;
+    };
+    std::vector<Box> statics;
+    std::vector<glm::vec3> cans;
+    std::vector<glm::vec3> restingBalls;
+    glm::vec3 thrownFrom{0.0f, 1.2f, 0.3f};
+    glm::vec3 thrownVelocity{0.0f, 2.2f, 11.0f};
+};
+
+LevelLayout layoutWith(int canCount) {
+    LevelLayout l;
+    const int stands = (canCount + 9) / 10;
+    const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(stands)))));
+    const float width = perRow * 1.6f + 4.0f;
+    l.statics.push_back({{0, -0.5f, 4}, {width, 1, width + 8}});                 // floor
+    l.statics.push_back({{0, -0.025f, 4}, {width, 0.95f, width + 8}, true});      // bottom trigger
+    l.statics.push_back({{0, 0.5f, 0}, {2.4f, 1.0f, 0.8f}});                      // the table
+    for (int i = 0; i < 4; ++i) l.restingBalls.push_back({-0.6f + 0.4f * i, 1.0f + kBallRadius, -0.2f});
+    int placed = 0;
+    for (int s = 0; s < stands; ++s) {
+        const float x = (s % perRow - (perRow - 1) * 0.5f) * 1.6f;
+        const float z = 5.0f + (s / perRow) * 1.2f;
+        // The throw goes at the first stack.
+        if (s == 0) l.thrownFrom.x = x;
+        l.statics.push_back({{x, 0.5f, z}, {1.2f, 1.0f, 0.6f}});
+        for (int row = 0; row < 4 && placed < canCount; ++row)
+            for (int i = 0; i < 4 - row && placed < canCount; ++i, ++placed)
+                l.cans.push_back({x + (i - (3 - row) * 0.5f) * (2 * kCanRadius + 0.01f),
+                                  1.0f + kCanHeight * (row + 0.5f) + 0.001f * row, z});
+    }
+    return l;
+}
+
+// --- Through the engine ------------------------------------------------------------------------
+
+engine::Rigidbody* addBody(engine::Engine& e, const char* name, const glm::vec3& at, float mass) {
+    engine::GameObject* o = e.world().CreateObject(name);
+    o->transform().setPosition(at);
+    auto* rb = o->AddComponent<engine::Rigidbody>();
+    rb->setMass(mass);
+    // Bare Bullet has no drag: without it both sides integrate the very same motion, so the
+    // ratio shows only what our layer costs.
+    rb->setAngularDrag(0.0f);
+    return rb;
+}
+
+engine::Rigidbody* buildEngineLevel(engine::Engine& e, const LevelLayout& l) {
+    for (const auto& b : l.statics) {
+        engine::GameObject* o = e.world().CreateObject(b.trigger ? "BottomCube" : "stand");
+        o->transform().setPosition(b.center);
+        o->AddComponent<engine::BoxCollider>(b.size)->setIsTrigger(b.trigger);
+    }
+    for (const glm::vec3& p : l.cans)
+        addBody(e, "can", p, kCanMass)->gameObject()->AddComponent<engine::CylinderCollider>(kCanRadius, kCanHeight);
+    for (const glm::vec3& p : l.restingBalls)
+        addBody(e, "ball", p, kBallMass)->gameObject()->AddComponent<engine::SphereCollider>(kBallRadius);
+    engine::Rigidbody* thrown = addBody(e, "thrown", l.thrownFrom, kBallMass);
+    thrown->gameObject()->AddComponent<engine::SphereCollider>(kBallRadius);
+    return thrown;
+}
+
+// --- Bare Bullet, set up as the engine sets up its world ---------------------------------------
+
+// The engine's shape margins, sleep settings and rolling resistance (the sleep delay is Bullet's process-wide one,
+// which the engine's world has set already).
+float marginFor(float smallestHalfExtent) { return std::clamp(0.08f * smallestHalfExtent, 0.001f, 0.04f); }
+
+struct BareLevel {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    btRigidBody* thrown = nullptr;
+
+    explicit BareLevel(const LevelLayout& l) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        for (const auto& b : l.statics) {
+            auto* shape = box(b.size);
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shape);
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+            o->setFriction(std::sqrt(kFriction));
+            o->setRestitution(0);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
+            world.addCollisionObject(o.get());
+            o->setActivationState(ISLAND_SLEEPING);
+            objects.push_back(std::move(o));
+        }
+        for (const glm::vec3& p : l.cans) {
+            auto cylinder = std::make_unique<btCylinderShape>(btVector3(kCanRadius, kCanHeight / 2, kCanRadius));
+            cylinder->setMargin(marginFor(std::min(kCanRadius, kCanHeight / 2)));
+            addBody(std::move(cylinder), p, kCanMass, std::min(kCanRadius, kCanHeight / 2));
+        }
+        for (const glm::vec3& p : l.restingBalls) addBody(std::make_unique<btSphereShape>(kBallRadius), p, kBallMass, kBallRadius);
+        thrown = addBody(std::make_unique<btSphereShape>(kBallRadius), l.thrownFrom, kBallMass, kBallRadius);
+    }
+
+    ~BareLevel() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+
+    btCollisionShape* box(const glm::vec3& size) {
+        const btVector3 half(size.x / 2, size.y / 2, size.z / 2);
+        auto shape = std::make_unique<btBoxShape>(half);
+        shape->setMargin(marginFor(std::min({half.x(), half.y(), half.z()})));
+        shapes.push_back(std::move(shape));
+        return shapes.back().get();
+    }
+
+    btRigidBody* addBody(std::unique_ptr<btCollisionShape> shape, const glm::vec3& at, float mass, float inner) {
+        btVector3 inertia;
+        shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        body->setSleepingThresholds(0.1f, 0.5f);
+        body->setFriction(std::sqrt(kFriction));
+        body->setRollingFriction(0.02f);
+        body->setCcdMotionThreshold(inner);
+        body->setCcdSweptSphereRadius(inner * 0.8f);
+        btRigidBody* raw = body.get();
+        world.addRigidBody(raw);
+        shapes.push_back(std::move(shape));
+        objects.push_back(std::move(body));
+        return raw;
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+
+double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Ours and bare Bullet, each from a fresh scene, alternately; the iteration time is ours.
+void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
+    const LevelLayout layout = layoutWith(static_cast<int>(state.range(0)));
+    double ours = 0.0, bare = 0.0;
+    for (auto _ : state) {
+        double oursThisRound = 0.0;
+        {
+            engine::Engine e;
+            engine::Rigidbody* thrown = buildEngineLevel(e, layout);
+            engine::PhysicsWorld& physics = *engine::PhysicsWorld::of(e);
+            physics.fixedStep(kStep);  // builds the Bullet side
+            thrown->setVelocity(layout.thrownVelocity);
+            const auto start = Clock::now();
+            for (int i = 0; i < kTimedSteps; ++i) physics.fixedStep(kStep);
+            oursThisRound = secondsOf(Clock::now() - start);
+        }
+        {
+            BareLevel level(layout);
+            level.world.stepSimulation(kStep, 0, kStep);
+            level.thrown->setLinearVelocity(btVector3(layout.thrownVelocity.x, layout.thrownVelocity.y, layout.thrownVelocity.z));
+            const auto start = Clock::now();
+            for (int i = 0; i < kTimedSteps; ++i) level.world.stepSimulation(kStep, 0, kStep);
+            bare += secondsOf(Clock::now() - start);
+        }
+        ours += oursThisRound;
+        state.SetIterationTime(oursThisRound);
+    }
+    const double steps = static_cast<double>(state.iterations()) * kTimedSteps;
+    state.counters["ours_us_per_step"] = ours / steps * 1e6;
+    state.counters["bare_us_per_step"] = bare / steps * 1e6;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0.0;
+}
+BENCHMARK(BM_PhysicsStepVsBareBullet)->ArgName("cans")->Arg(10)->Arg(40)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole headless frame loop of a 40-can level, thrown ball included.
+void BM_HeadlessLevelSpeed(benchmark::State& state) {
+    const LevelLayout layout = layoutWith(40);
+    constexpr int kFrames = 600;  // ten simulated seconds at 60 frames a second
+    double wall = 0.0;
+    for (auto _ : state) {
+        engine::Engine e;
+        engine::Rigidbody* thrown = buildEngineLevel(e, layout);
+        e.StepFrames(1);
+        thrown->setVelocity(layout.thrownVelocity);
+        const auto start = Clock::now();
+        e.StepFrames(kFrames);
+        const double seconds = secondsOf(Clock::now() - start);
+        wall += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double simulated = static_cast<double>(state.iterations()) * kFrames / 60.0;
+    state.counters["simulated_s_per_wall_s"] = wall > 0 ? simulated / wall : 0.0;
+}
+BENCHMARK(BM_HeadlessLevelSpeed)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
