@@ -47,6 +47,8 @@ constexpr vec4 kTitleYellow{1.0f, 0.86f, 0.22f, 1.0f};
 constexpr vec4 kOutline{0.05f, 0.05f, 0.15f, 0.85f};
 constexpr vec4 kPurple{0.58f, 0.36f, 0.90f, 1.0f};
 constexpr vec4 kTeal{0.13f, 0.75f, 0.72f, 1.0f};
+// The banner ad's height at the reference resolution, with a little air.
+constexpr float kBannerClearance = 170.0f;
 
 engine::Sprite gradient(const char* name, vec4 bottom, vec4 top) {
     engine::Sprite sprite;
@@ -329,7 +331,8 @@ private:
     }
 
     void buildBottomBar(GameObject& bar) {
-        ui::Place(bar, Placement::Bottom(230.0f));
+        // Sits above the banner ad's strip at the bottom edge.
+        ui::Place(bar, Placement::Bottom(230.0f, kBannerClearance));
         ui::Image& strip = ui::CreateImage(bar, "Strip", {0.05f, 0.08f, 0.22f, 0.85f}, Placement::Fill());
         strip.raycastTarget = true;
         const struct {
@@ -347,14 +350,17 @@ private:
         for (int i = 0; i < 5; ++i) {
             const auto& item = items[i];
             const Placement at = Placement::At(vec2(0.1f + 0.2f * static_cast<float>(i), 0.5f), vec2(0.0f), vec2(190.0f, 160.0f));
-            if (item.panelName) {
-                button(bar, item.name, item.text, at, item.colour, registry_, "ShowPanelOnButtonClick", item.panelName, 44.0f);
-                continue;
-            }
+            ui::Button& b = item.panelName
+                                ? button(bar, item.name, item.text, at, item.colour, registry_, "ShowPanelOnButtonClick",
+                                         item.panelName, 36.0f)
+                                : button(bar, item.name, item.text, at, item.colour, registry_, "HidePanel",
+                                         panels::kMainMenu, 36.0f);
+            // One line: a long word shrinks instead of breaking.
+            if (auto* caption = b.gameObject()->FindChild("Text")) caption->GetComponent<ui::Text>()->wrap = false;
+            if (item.panelName) continue;
             // The match is a scene of its own: the menu steps aside first.
-            ui::Button& match = button(bar, item.name, item.text, at, item.colour, registry_, "HidePanel", panels::kMainMenu, 44.0f);
-            match.BindMethod(registry_, "HidePanel", panels::kBottomBarPanel);
-            match.BindMethod(registry_, "SceneSwitch", scenes::kMultiplayerIndex);
+            b.BindMethod(registry_, "HidePanel", panels::kBottomBarPanel);
+            b.BindMethod(registry_, "SceneSwitch", scenes::kMultiplayerIndex);
         }
     }
 
