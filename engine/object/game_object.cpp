@@ -25,11 +25,13 @@ Scene* GameObject::scene() const {
     return o->scene_;
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c) { world_->OnComponentAttached(attachAsleep(std::move(c))); }
+
+Component* GameObject::attachAsleep(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    world_->OnComponentAttached(raw);
+    return raw;
 }
 
 void GameObject::SetActive(bool active) {

@@ -101,6 +101,8 @@ public:
 private:
     friend class World;
     void attach(std::unique_ptr<Component> c);
+    // Adds without waking: a cloned tree is complete before any component wakes.
+    Component* attachAsleep(std::unique_ptr<Component> c);
     void refreshActiveInHierarchy(bool parentActive);
 
     World* world_;

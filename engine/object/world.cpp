@@ -141,8 +141,11 @@ GameObject* World::Clone(const GameObject& original, GameObject* parent,
                 if (f.remapRef) f.remapRef(c.get(), remap);
         }
     }
+    std::vector<Component*> sleepers;
     for (auto& [obj, comps] : pending)
-        for (auto& c : comps) obj->attach(std::move(c));
+        for (auto& c : comps) sleepers.push_back(obj->attachAsleep(std::move(c)));
+    for (Component* c : sleepers)
+        if (c->owner_ && !c->pendingDestroy()) OnComponentAttached(c);
     return raw;
 }
 

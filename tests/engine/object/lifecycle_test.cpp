@@ -48,6 +48,17 @@ public:
     bool done = false;
 };
 
+// Looks for its children's components when it wakes.
+class WakeCheck : public Component {
+    TT_COMPONENT(WakeCheck)
+public:
+    bool sawChild = false;
+    void Awake() override {
+        const auto& kids = gameObject()->children();
+        sawChild = !kids.empty() && kids[0]->GetComponent<Probe>() != nullptr;
+    }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_calls = &calls; }
@@ -169,6 +180,14 @@ TEST_F(LifecycleTest, InstantiateClonesTreeFieldsAndInnerReferences) {
     EXPECT_EQ(copy->child(0)->GetComponent<Probe>()->buddy.get(), outside) << "outside references stay";
     EXPECT_EQ(copy->transform().position(), glm::vec3(1, 2, 3));
     EXPECT_EQ(calls.front(), "tmpl:Awake");
+}
+
+TEST_F(LifecycleTest, ClonedTreeIsCompleteBeforeAnyComponentWakes) {
+    GameObject* tmpl = world().CreateObject("dialog");
+    tmpl->AddComponent<WakeCheck>();
+    world().CreateObject("star", tmpl)->AddComponent<Probe>();
+    GameObject* copy = Instantiate(*tmpl);
+    EXPECT_TRUE(copy->GetComponent<WakeCheck>()->sawChild);
 }
 
 TEST_F(LifecycleTest, FindingByNameTypeAndPath) {
