@@ -12,6 +12,7 @@
 #include "game/core/panel_names.h"
 #include "game/core/ui_manager.h"
 #include "game/economy/item_selection_manager.h"
+#include "game/launcher/random_throughable_item_ui_manager.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ constexpr std::array kTargets = {
 const std::map<std::string_view, std::function<engine::Component*()>>& singletonMakers() {
     static const std::map<std::string_view, std::function<engine::Component*()>> makers = {
         {"ItemSelectionManager", [] { return static_cast<engine::Component*>(ItemSelectionManager::Instance()); }},
+        {"RandomThroughableItemUIManager",
+         [] { return static_cast<engine::Component*>(RandomThroughableItemUIManager::Instance()); }},
     };
     return makers;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/engine.h"
 #include "game/ads/reward_targets.h"
 #include "game/core/my_constants.h"
 #include "game/core/ui_manager.h"
@@ -269,6 +270,13 @@ TEST_F(RewardDispatchTest, ATargetThatCannotBeFoundGrantsNothing) {
         EXPECT_FALSE(DispatchReward(name, engine.world()));
     }
     EXPECT_THAT(fakes::calls(), IsEmpty());
+}
+
+TEST_F(RewardDispatchTest, AnAbsentSceneSingletonIsMadeToGrantItsReward) {
+    EXPECT_TRUE(engine.world().FindComponentsByTypeName("RandomThroughableItemUIManager", true).empty());
+    EXPECT_TRUE(DispatchReward("GetRandomItem", engine.world()));
+    EXPECT_EQ(engine.world().FindComponentsByTypeName("RandomThroughableItemUIManager", true).size(), 1u);
+    EXPECT_EQ(engine.prefs().GetInt(MyConstants::freeItemRThroughablePref, -1), 100);
 }
 
 TEST_F(RewardDispatchTest, OnlyAnEnabledDispatcherListens) {
