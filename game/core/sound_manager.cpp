@@ -59,6 +59,12 @@ void SoundManager::startMenuMusic() {
     PlayMusic(sounds::kMainMenuMusic);
 }
 
+void SoundManager::RegisterStatics() {
+    engine::StaticRegistry::instance().add("SoundManager", [](engine::StaticReflector& r) {
+        r.field("instance", &DependencyInjection<SoundManager>::instance);
+    });
+}
+
 void SoundManager::reflect(engine::Reflector<SoundManager>& r) {
     r.field("playSound", &SoundManager::playSound)
         .field("soundInfos", &SoundManager::soundInfos)

@@ -68,6 +68,8 @@ public:
 
     void Start() override;
 
+    // Lists the manager in use ("SoundManager.instance").
+    static void RegisterStatics();
     static void reflect(engine::Reflector<SoundManager>& r);
 
 private:

@@ -65,6 +65,12 @@ bool UI_Manager::IsOpen(const std::string& id) {
 
 void UI_Manager::SwitchScene(int index) { engine::Engine::get().scenes().LoadSceneAsync(index); }
 
+void UI_Manager::RegisterStatics() {
+    engine::StaticRegistry::instance().add("UI_Manager", [](engine::StaticReflector& r) {
+        r.field("instance", &UI_Manager::instance).method("SceneSwitch", &UI_Manager::SwitchScene);
+    });
+}
+
 void UI_Manager::reflect(engine::Reflector<UI_Manager>& r) {
     r.field("popupInfos", &UI_Manager::popupInfos)
         .method("ShowPanel", &UI_Manager::ShowPanel)

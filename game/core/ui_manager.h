@@ -35,6 +35,8 @@ public:
 
     void Awake() override;
 
+    // Lists the registry in use for the driver and the inspector ("UI_Manager.instance").
+    static void RegisterStatics();
     static void reflect(engine::Reflector<UI_Manager>& r);
 
 private:

@@ -10,6 +10,7 @@
 #include "game/ads/ads_setup.h"
 #include "game/core/my_constants.h"
 #include "game/core/scene_names.h"
+#include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
@@ -62,6 +63,8 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
     }
     MyConstants::RegisterStatics();
     GameManager::RegisterStatics();
+    UI_Manager::RegisterStatics();
+    SoundManager::RegisterStatics();
     RegisterAds(engine, options);
     addDriverCommands(engine);
 }

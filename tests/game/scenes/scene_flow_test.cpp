@@ -95,8 +95,10 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
         {{"cmd", "scene"}},                                                        // 20
         {{"cmd", "panels"}},                                                       // 21
         {{"cmd", "prefs_set"}, {"key", "TotalScoreCounter"}, {"value", 450}},      // 22
+        {{"cmd", "static_get"}, {"name", "UI_Manager.instance"}},                  // 23
+        {{"cmd", "static_get"}, {"name", "SoundManager.instance"}},                // 24
     });
-    ASSERT_EQ(a.size(), 24u);
+    ASSERT_EQ(a.size(), 26u);
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].at("ok").get<bool>()) << i << ": " << a[i].dump();
 
     EXPECT_EQ(a[0]["name"], "1-Splash");
@@ -130,6 +132,8 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
     EXPECT_TRUE(home["main_menu"]);
     EXPECT_TRUE(home["BottomBarPanel"]);
     EXPECT_FALSE(home["pause_panel"]);
+    EXPECT_EQ(a[23]["value"], "PersistentUI") << "the registry survived every load";
+    EXPECT_EQ(a[24]["value"], "PersistentUI");
 
     // A second run keeps what the first one stored.
     const std::vector<Json> again = run({step(4.0), {{"cmd", "scene"}}, {{"cmd", "prefs_dump"}}});
