@@ -61,10 +61,10 @@ AdOverlay& AdOverlay::Build(engine::World& world) {
     overlay.bannerStrip->raycastTarget = false;
     overlay.mrecBox->raycastTarget = false;
 
-    engine::GameObject& panel = ui::CreatePanel(root, "FullscreenAd", {0.05f, 0.05f, 0.08f, 0.97f});
+    engine::GameObject& panel = ui::CreatePanel(root, "FullscreenAd", {0.05f, 0.05f, 0.08f, 1.0f});
     overlay.fullscreenPanel = &panel;
     overlay.formatLabel = &ui::CreateText(panel, "Format", "Test Ad", 52.0f,
-                                          ui::Placement::At({0.5f, 1.0f}, {0.0f, -220.0f}, {1000.0f, 80.0f}),
+                                          ui::Placement::At({0.5f, 1.0f}, {0.0f, -300.0f}, {1000.0f, 80.0f}),
                                           ui::palette::kYellow);
     overlay.formatLabel->bold = true;
     overlay.titleText = &ui::CreateText(panel, "Title", "", 84.0f,

@@ -125,7 +125,7 @@ TEST_F(RewardedReviveFlowTest, ReviveIsGrantedOnlyForAVideoWatchedToTheEnd) {
     EXPECT_EQ(a[w + 5]["value"], 5);
     EXPECT_FALSE(panelOpen(a[w + 6], "level_fail"));
     EXPECT_TRUE(panelOpen(a[w + 6], "hud_bar"));
-    EXPECT_FALSE(a[w + 7]["sdk"].contains("showing") && a[w + 7]["sdk"]["showing"].is_object());
+    EXPECT_FALSE(a[w + 7]["sdk"]["showing"].is_object());
     EXPECT_FALSE(a[w + 7]["AdController"]["DisplayingRewarded"].get<bool>());
 
     // Closed early: still on the failed screen, no balls added.
@@ -141,6 +141,39 @@ TEST_F(RewardedReviveFlowTest, ReviveIsGrantedOnlyForAVideoWatchedToTheEnd) {
     }
     EXPECT_EQ(gave, 1);
     EXPECT_EQ(skippedLines, 1);
+}
+
+TEST_F(RewardedReviveFlowTest, HomeFromAFailedLevelShowsAnInterstitial) {
+    std::vector<Json> script = {
+        {{"cmd", "ads_profile"},
+         {"profile", {{"formats", {{"interstitial", {{"fillRate", 1.0}, {"viewer", {{"action", "none"}}}}}}}}}},
+        step(4.0),
+        click("PersistentUI/main_menu/PlayButton"),
+        step(3.0),
+    };
+    for (const Json& r : loseTheLevel()) script.push_back(r);
+    const std::size_t at = script.size();
+    const std::vector<Json> home = {
+        {{"cmd", "ads"}},                                // +0
+        click("PersistentUI/level_fail/Card/HomeButton"),  // +1
+        step(0.5),                                       // +2
+        {{"cmd", "ads"}},                                // +3
+        {{"cmd", "scene"}},                              // +4
+        {{"cmd", "ads_finish"}, {"reward", true}},       // +5
+        {{"cmd", "ads"}},                                // +6
+    };
+    script.insert(script.end(), home.begin(), home.end());
+
+    const std::vector<Json> a = run(script);
+    ASSERT_EQ(a.size(), script.size() + 1) << errors();
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].at("ok").get<bool>()) << i << ": " << a[i].dump();
+    EXPECT_FALSE(a[at]["sdk"]["showing"].is_object());
+    const Json& showing = a[at + 3]["sdk"]["showing"];
+    ASSERT_TRUE(showing.is_object()) << a[at + 3].dump();
+    EXPECT_EQ(showing["format"], "interstitial");
+    EXPECT_EQ(a[at + 3]["AdConstants"]["currentState"], 0);  // OnGameOver
+    EXPECT_EQ(a[at + 4]["name"], "2-Main");
+    EXPECT_TRUE(a[at + 6]["AdController"]["interstitialcheck"].get<bool>());
 }
 
 TEST_F(RewardedReviveFlowTest, ProfilesAreCheckedAndABadFileFallsBackToTheShippedOne) {
