@@ -134,9 +134,11 @@ TEST_F(PrefsFileTest, KillDuringWritesLosesAtMostTheFrameInProgress) {
             }
         }
         ::close(pipefd[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 20000));
-        ::kill(pid, SIGKILL);
+        // Kill at a random moment once the child is writing, however slow the machine is.
         int committed = lastFrame, f = 0;
+        if (::read(pipefd[0], &f, sizeof f) == sizeof f) committed = f;
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 8000));
+        ::kill(pid, SIGKILL);
         while (::read(pipefd[0], &f, sizeof f) == sizeof f) committed = f;
         ::close(pipefd[0]);
         int status = 0;
