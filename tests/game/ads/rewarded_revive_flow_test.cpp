@@ -143,6 +143,40 @@ TEST_F(RewardedReviveFlowTest, ReviveIsGrantedOnlyForAVideoWatchedToTheEnd) {
     EXPECT_EQ(skippedLines, 1);
 }
 
+// The level's other rewarded offers, asked for as their buttons do.
+TEST_F(RewardedReviveFlowTest, BonusLevelAndSkipAreGrantedOnlyThroughTheDispatcher) {
+    const auto watch = [](const char* reward) {
+        return Json{{"cmd", "call"}, {"component", "GameManager"}, {"method", "WatchRewardedAd"}, {"args", {reward}}};
+    };
+    const Json progress = {{"cmd", "prefs_get"}, {"key", "LevelManagerForFactory"}};
+    const std::vector<Json> script = {
+        {{"cmd", "ads_profile"},
+         {"profile", {{"formats", {{"rewarded", {{"fillRate", 1.0}, {"viewer", {{"action", "none"}}}}}}}}}},  // 0
+        step(4.0),                                                                                         // 1
+        click("PersistentUI/main_menu/PlayButton"),                                                        // 2
+        step(3.0),                                                                                         // 3
+        progress,                                                                                          // 4
+        watch("BonusLevel"),                                                                               // 5
+        {{"cmd", "ads_finish"}, {"reward", true}},                                                         // 6
+        panels(),                                                                                          // 7
+        step(2.5),                                                                                         // 8
+        watch("SkipLevel"),                                                                                // 9
+        {{"cmd", "ads_finish"}, {"reward", false}},                                                        // 10
+        progress,                                                                                          // 11
+        step(2.5),                                                                                         // 12
+        watch("SkipLevel"),                                                                                // 13
+        {{"cmd", "ads_finish"}, {"reward", true}},                                                         // 14
+        progress,                                                                                          // 15
+    };
+    const std::vector<Json> a = run(script);
+    ASSERT_EQ(a.size(), script.size() + 1) << errors();
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].at("ok").get<bool>()) << i << ": " << a[i].dump();
+    const int before = a[4]["value"].get<int>();
+    EXPECT_TRUE(panelOpen(a[7], "bonus_level_taptoshoot"));
+    EXPECT_EQ(a[11]["value"], before);
+    EXPECT_EQ(a[15]["value"], before + 1);
+}
+
 TEST_F(RewardedReviveFlowTest, HomeFromAFailedLevelShowsAnInterstitial) {
     std::vector<Json> script = {
         {{"cmd", "ads_profile"},
