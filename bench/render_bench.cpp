@@ -215,7 +215,8 @@ double secondsPerCall(int rounds, const std::function<void()>& fn) {
 }
 
 // The whole window frame: the engine's frame (physics of 44 bodies, layout), both bridges, the
-// 3D draw, the UI draw, the swap. x_draw_only compares it with drawing the same prepared scene.
+// 3D draw, the UI draw, the swap. x_draw_only compares it with drawing the same prepared scene;
+// the *_only counters time each part alone, loop_* the parts inside the measured frames.
 void BM_LevelFrame(benchmark::State& state) {
     auto gl = Gl::open();
     if (!gl) {
@@ -234,18 +235,38 @@ void BM_LevelFrame(benchmark::State& state) {
         gl->window->present();
     });
     const double bridgesOnly = secondsPerCall(200, [&] { level.bridge.build(level.engine, level.scene); });
+    const double engineOnly = secondsPerCall(50, [&] { level.engine.Frame(1.0 / 60); });
+    const double uiOnly = secondsPerCall(20, [&] {
+        gl->ui->beginFrame();
+        level.engine.module<ui::UiModule>()->BuildDrawList(level.commands);
+        UiPainter& painter = gl->ui->painter();
+        paintUiCommands(level.commands, painter, UiScale::between(glm::vec2(drawable), painter.screenSize()), &level.rotator);
+        gl->ui->endFrame();
+        gl->window->present();
+    });
 
+    double inEngine = 0.0;
+    double inDraw = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         level.engine.Frame(1.0 / 60);
+        const auto t1 = std::chrono::steady_clock::now();
         level.draw(*gl);
+        inEngine += std::chrono::duration<double>(t1 - t0).count();
+        inDraw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
     const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                             static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["x_draw_only"] = drawOnly > 0.0 ? perFrame / drawOnly : 0.0;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["loop_engine_ms"] = inEngine / frames * 1e3;
+    state.counters["loop_draw_ms"] = inDraw / frames * 1e3;
+    state.counters["fps"] = perFrame > 0.0 ? 1.0 / perFrame : 0.0;
     state.counters["scene_bridge_us"] = bridgesOnly * 1e6;
     state.counters["draw_only_ms"] = drawOnly * 1e3;
+    state.counters["engine_frame_ms"] = engineOnly * 1e3;
+    state.counters["ui_only_ms"] = uiOnly * 1e3;
     state.counters["items"] = static_cast<double>(level.scene.items.size());
     state.counters["draw_calls"] = gl->renderer->lastStats().drawCalls;
     state.SetLabel(std::to_string(drawable.x) + "x" + std::to_string(drawable.y));

@@ -65,11 +65,14 @@ struct Png {
 // The game started by this test, ended by it at the latest when the test ends.
 class GameProcess {
 public:
-    GameProcess(const std::vector<std::string>& args, const std::string& logPath, bool offscreen) {
+    // offscreen: SDL's offscreen video driver; videoDriver, when given, any other.
+    GameProcess(const std::vector<std::string>& args, const std::string& logPath, bool offscreen,
+                const std::string& videoDriver = "") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) env.emplace_back(*e);
         if (offscreen) env.emplace_back("SDL_VIDEODRIVER=offscreen");
+        if (!videoDriver.empty()) env.emplace_back("SDL_VIDEODRIVER=" + videoDriver);
         env.emplace_back("SDL_AUDIODRIVER=dummy");
         std::vector<char*> argv;
         std::vector<char*> envp;
@@ -246,6 +249,17 @@ TEST_F(WindowAppTest, DrivenOverTheSocketWithScreenshotsOfWhatIsShown) {
 
     EXPECT_EQ(ask({{"cmd", "quit"}})["ok"], true);
     EXPECT_EQ(game->wait(30s), 0) << readFile(log());
+}
+
+TEST_F(WindowAppTest, WithoutAnyWindowItPlaysHeadlessInstead) {
+    std::vector<std::string> args{TINTOSS_BINARY, "--data-dir", dir_, "--quit-after", "1"};
+    GameProcess game(args, log(), false, "no-such-driver");
+    ASSERT_TRUE(game.started());
+    // A video driver that does not exist: no window can open, whatever the machine has.
+    EXPECT_EQ(game.wait(60s), 0) << readFile(log());
+    const std::string out = readFile(log());
+    EXPECT_NE(out.find("running headless"), std::string::npos) << out;
+    EXPECT_EQ(out.find("driver: listening"), std::string::npos) << "no socket without a window";
 }
 
 TEST(QuitAfterFlagTest, TakesSecondsOfRealTime) {
