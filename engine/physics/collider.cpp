@@ -52,7 +52,11 @@ void Collider::setIsTrigger(bool trigger) {
 }
 
 void Collider::setCenter(const glm::vec3& center) {
-    if (!acceptLength(std::fabs(center.x) + std::fabs(center.y) + std::fabs(center.z), "centre")) return;
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
+        Log::warning(std::string(typeName()) + (gameObject() ? " on '" + gameObject()->path() + "'" : std::string()) +
+                     ": refused a centre that is not a finite number");
+        return;
+    }
     center_ = center;
     shapeChanged();
 }

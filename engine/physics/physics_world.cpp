@@ -912,8 +912,10 @@ struct PhysicsWorld::Impl {
         return b && b->inWorld && (!s.trigger || s.inWorld) && !b->body->isActive();
     }
 
+    // Kinematic bodies get their velocity from this step's move.
     glm::vec3 preStepVelocityOf(const ColliderSlot& s) const {
-        return s.owner ? toGlm(s.owner->preStepVelocity) : glm::vec3(0.0f);
+        if (!s.owner) return glm::vec3(0.0f);
+        return toGlm(s.owner->kinematic ? s.owner->body->getLinearVelocity() : s.owner->preStepVelocity);
     }
 
     void queueEvent(const Pair& p, bool enter, std::size_t firstTouch, std::size_t endTouch) {

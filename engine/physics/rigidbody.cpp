@@ -64,6 +64,13 @@ bool Rigidbody::acceptVector(const glm::vec3& v, const char* what) const {
     return false;
 }
 
+bool Rigidbody::acceptRotation(const glm::quat& q, const char* what) const {
+    if (finite(q) && glm::length(q) > 1e-6f) return true;
+    Log::warning("Rigidbody on '" + (gameObject() ? gameObject()->path() : std::string("?")) + "': refused " + what +
+                 " that is not a finite, non-zero rotation");
+    return false;
+}
+
 void Rigidbody::settingsChanged() {
     if (slot_) world_->bodySettingsChanged(slot_);
 }
@@ -138,12 +145,7 @@ void Rigidbody::setPosition(const glm::vec3& p) {
 }
 
 void Rigidbody::setRotation(const glm::quat& q) {
-    if (!slot_) return;
-    if (!finite(q) || glm::length(q) < 1e-6f) {
-        acceptNumber(NAN, "a rotation");
-        return;
-    }
-    world_->teleport(slot_, std::nullopt, glm::normalize(q));
+    if (slot_ && acceptRotation(q, "a rotation")) world_->teleport(slot_, std::nullopt, glm::normalize(q));
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) {
@@ -151,12 +153,7 @@ void Rigidbody::MovePosition(const glm::vec3& p) {
 }
 
 void Rigidbody::MoveRotation(const glm::quat& q) {
-    if (!slot_) return;
-    if (!finite(q) || glm::length(q) < 1e-6f) {
-        acceptNumber(NAN, "a MoveRotation target");
-        return;
-    }
-    world_->moveKinematic(slot_, std::nullopt, q);
+    if (slot_ && acceptRotation(q, "a MoveRotation target")) world_->moveKinematic(slot_, std::nullopt, q);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {

@@ -116,6 +116,7 @@ private:
     void settingsChanged();
     bool acceptVector(const glm::vec3& v, const char* what) const;
     bool acceptNumber(float v, const char* what) const;
+    bool acceptRotation(const glm::quat& q, const char* what) const;
 
     PhysicsWorld* world_ = nullptr;
     BodySlot* slot_ = nullptr;
