@@ -44,8 +44,8 @@ constexpr float kTouchDistance = 0.005f;
 constexpr float kSleepLinearSpeed = 0.1f;   // m/s
 constexpr float kSleepAngularSpeed = 0.5f;  // rad/s
 constexpr float kSleepDelay = 0.5f;         // s
-// Bullet's round shapes roll without loss; real cans and balls (and the faceted ones of other
-// engines) slow down and come to rest within a few metres.
+// Bullet's round shapes roll without loss; real cans and balls slow down and come to rest
+// within a few metres.
 constexpr float kRollingResistance = 0.02f;
 // Bullet rounds convex shapes by their margin: small enough that a can's rim still carries the
 // can above it, large enough that resting contacts rarely need the costly penetration solver.
@@ -190,7 +190,7 @@ struct PendingEvent {
 // --- The world -------------------------------------------------------------------------------
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Engine& e) : engine(e) {
+    Impl() {
         // Bullet keeps the sleep delay process-wide; every world we make wants the same one.
         gDeactivationTime = kSleepDelay;
         world.setGravity(btVector3(0, kDefaultGravityY, 0));
@@ -217,7 +217,6 @@ struct PhysicsWorld::Impl {
         return info;
     }
 
-    Engine& engine;
     // Declared before the Bullet world: the slots hold what the world points to.
     btEmptyShape emptyShape;
     btSphereShape querySphere{1.0f};
@@ -1121,7 +1120,7 @@ bool usableRay(const Ray& ray, float maxDistance) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(Engine& engine) { return engine.module<PhysicsWorld>(); }
