@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/mesh_renderer.h"
 #include "engine/camera/camera.h"
 #include "engine/input/input_module.h"
 #include "engine/log/log.h"
@@ -25,6 +26,7 @@
 #include "game/core/panel_names.h"
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
+#include "game/launcher/ball_launcher.h"
 #include "game/play/game_manager.h"
 #include "game/play/level/level_config.h"
 #include "game/play/level_builder.h"
@@ -53,23 +55,45 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr float kCanAimDrop = 0.04f;
 // The flick must travel at least this share of the screen upward, with a margin.
 constexpr float kMinFlickShare = 0.06f / 0.66f + 0.01f;
+// How far over the aim point the shortest fast flick may pass and still count as aimed.
+constexpr float kHighestOverAim = 0.14f;
+constexpr float kHandSpread = 0.03f;
+// Held long enough off the ball for a lob.
+constexpr double kLobHold = 0.6;
+constexpr float kMostTargetPull = 12.0f;  // m/s²
+// Nothing left that a throw can reach: after this long the rest of the balls go anyway.
+constexpr double kGiveUpAfter = 8.0;
+constexpr float kFarthestLead = 1.5f;     // metres a moving target may be led by
 
 struct Target {
     engine::GameObject* object = nullptr;
     glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    glm::vec3 acceleration{0.0f};
 };
 
 bool tagged(const engine::GameObject& o, std::string_view tag) { return o.tag() == tag; }
 
+// Above the fall line and not on its way somewhere: a can still flying or tumbling is left
+// until it settles. One riding a moving stand moves smoothly and counts.
 bool standingCan(const engine::GameObject& o) {
-    const glm::vec3 p = o.transform().position();
-    return tagged(o, tags::kTincan) && p.y > layout::kMinStandTop - 0.15f;
+    if (!tagged(o, tags::kTincan) || o.transform().position().y <= layout::kMinStandTop - 0.15f) return false;
+    const auto* body = o.GetComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic()) return true;
+    const glm::vec3 v = body->velocity();
+    return std::fabs(v.y) < 0.5f && glm::length(v) < 3.0f;
 }
 
+// Parachutes are worth a throw while they hang over the stand, not once they drop past it.
+constexpr float kParachuteLow = 1.45f;
+constexpr float kParachuteHigh = 3.4f;
+
 bool touchTarget(const engine::GameObject& o) {
-    if (tagged(o, tags::kSpawnCan) || tagged(o, tags::kCardBoard) || tagged(o, tags::kTarget) ||
-        tagged(o, tags::kParachute))
-        return true;
+    if (tagged(o, tags::kParachute)) {
+        const float y = o.transform().position().y;
+        return y > kParachuteLow && y < kParachuteHigh;
+    }
+    if (tagged(o, tags::kSpawnCan) || tagged(o, tags::kCardBoard) || tagged(o, tags::kTarget)) return true;
     const auto* boss = o.GetComponent<BossLevelScript>();
     return boss && boss->ballHealth > 0;
 }
@@ -82,28 +106,45 @@ void collect(engine::GameObject& o, std::vector<engine::GameObject*>& cans, std:
     for (const auto& child : o.children()) collect(*child, cans, touch);
 }
 
-// Cans: the lowest row, the can nearest the middle of what still stands (it takes the others
-// with it). Otherwise the touch target nearest the middle of the picture.
+// Cans: the biggest group still standing, at the middle of its lowest row (a ball there takes
+// the row and what stands on it). Otherwise the touch target nearest the middle of the picture.
 std::optional<Target> chooseTarget(engine::GameObject& level) {
     std::vector<engine::GameObject*> cans, touch;
     collect(level, cans, touch);
     if (!cans.empty()) {
+        std::sort(cans.begin(), cans.end(), [](auto* a, auto* b) {
+            return a->transform().position().x < b->transform().position().x;
+        });
+        // Cans closer than this side by side belong to one stack.
+        constexpr float kStackGap = 0.36f;
+        std::vector<std::vector<engine::GameObject*>> stacks{{cans.front()}};
+        for (std::size_t i = 1; i < cans.size(); ++i) {
+            if (cans[i]->transform().position().x - cans[i - 1]->transform().position().x > kStackGap) stacks.emplace_back();
+            stacks.back().push_back(cans[i]);
+        }
+        const auto& stack = *std::max_element(stacks.begin(), stacks.end(), [](const auto& a, const auto& b) {
+            if (a.size() != b.size()) return a.size() < b.size();
+            return std::fabs(a.front()->transform().position().x) > std::fabs(b.front()->transform().position().x);
+        });
         float lowest = std::numeric_limits<float>::max();
-        float meanX = 0.0f;
-        for (auto* c : cans) {
-            lowest = std::min(lowest, c->transform().position().y);
-            meanX += c->transform().position().x;
+        for (auto* c : stack) lowest = std::min(lowest, c->transform().position().y);
+        std::vector<engine::GameObject*> row;
+        for (auto* c : stack)
+            if (c->transform().position().y <= lowest + 0.1f) row.push_back(c);
+        glm::vec3 middle{0.0f};
+        bool contiguous = true;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            middle += row[i]->transform().position();
+            if (i > 0 && row[i]->transform().position().x - row[i - 1]->transform().position().x > 0.3f) contiguous = false;
         }
-        meanX /= static_cast<float>(cans.size());
-        engine::GameObject* best = nullptr;
-        float bestScore = std::numeric_limits<float>::max();
-        for (auto* c : cans) {
-            const glm::vec3 p = c->transform().position();
-            if (p.y > lowest + 0.1f) continue;
-            const float score = std::fabs(p.x - meanX);
-            if (score < bestScore) bestScore = score, best = c;
-        }
-        if (best) return Target{best, best->transform().position() - glm::vec3(0.0f, kCanAimDrop, 0.0f)};
+        middle /= static_cast<float>(row.size());
+        // A row with a gap in it: the ball would go through the gap; take the can nearest it.
+        engine::GameObject* nearest = row.front();
+        for (auto* c : row)
+            if (std::fabs(c->transform().position().x - middle.x) < std::fabs(nearest->transform().position().x - middle.x))
+                nearest = c;
+        const glm::vec3 aim = contiguous ? middle : nearest->transform().position();
+        return Target{nearest, aim - glm::vec3(0.0f, kCanAimDrop, 0.0f)};
     }
     engine::GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -177,6 +218,58 @@ void LevelBot::flick(const FlickPlan& plan) {
     engine_.StepFrames(1);
 }
 
+// A table ball, held off the ball over the target for a moment: the lob lands on what is under
+// the finger.
+bool LevelBot::lobTableBall() {
+    GameManager* gm = GameManager::ins.get();
+    engine::Camera* camera = engine::Camera::main();
+    engine::InputModule* input = engine::InputModule::of(engine_);
+    if (!gm || !camera || !input || !gm->temptable) return false;
+    engine::GameObject* picked = nullptr;
+    for (const auto& ball : {gm->ball1, gm->ball2, gm->ball3, gm->ball4}) {
+        if (!ball || !ball->activeInHierarchy()) continue;
+        const auto* launcher = ball->GetComponent<BallLauncher>();
+        const auto* renderer = ball->GetComponent<engine::MeshRenderer>();
+        if (launcher && launcher->shoot && renderer && renderer->enabled()) {
+            picked = ball.get();
+            break;
+        }
+    }
+    if (!picked) return false;
+    auto target = chooseTarget(*gm->temptable);
+    if (!target || !target->object) return false;
+    const glm::vec3 from = camera->WorldToScreenPoint(picked->transform().position());
+    const glm::vec3 to = camera->WorldToScreenPoint(target->object->transform().position());
+    if (to.y < 0.25f * static_cast<float>(engine_.screenHeight())) return false;
+    input->QueuePointer(engine::PointerKind::Down, from.x, from.y);
+    engine_.StepFrames(1);
+    for (int i = 1; i <= 3; ++i) {
+        const glm::vec3 at = from + (to - from) * (static_cast<float>(i) / 3.0f);
+        input->QueuePointer(engine::PointerKind::Move, at.x, at.y);
+        engine_.StepFrames(1);
+    }
+    engine_.StepSeconds(kLobHold);
+    input->QueuePointer(engine::PointerKind::Up, to.x, to.y);
+    engine_.StepFrames(2);
+    return true;
+}
+
+bool LevelBot::throwAtTheStand() {
+    GameManager* gm = GameManager::ins.get();
+    auto* shooter = gm ? gm->GetComponent<FlickShoot>() : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    engine::GameObject* ready = shooter ? shooter->readyBall() : nullptr;
+    if (!camera || !ready || !ready->activeInHierarchy()) return false;
+    const glm::vec3 at = camera->WorldToScreenPoint(ready->transform().position());
+    flick({{at.x, at.y}, {0.0f, kMinFlickShare * static_cast<float>(engine_.screenHeight()) * 1.3f}, FlickBand::Fast});
+    return true;
+}
+
+glm::vec3 LevelBot::jitter() {
+    std::uniform_real_distribution<float> spread(-kHandSpread, kHandSpread);
+    return {spread(hand_), spread(hand_), 0.0f};
+}
+
 bool LevelBot::throwOnce() {
     GameManager* gm = GameManager::ins.get();
     auto* shooter = gm ? gm->GetComponent<FlickShoot>() : nullptr;
@@ -186,7 +279,26 @@ bool LevelBot::throwOnce() {
     if (!ready || !ready->activeInHierarchy()) return false;
     auto target = chooseTarget(*gm->temptable);
     if (!target) return false;
-
+    // Watch it for two frames: movers and parachutes keep going while the ball flies.
+    {
+        const engine::Ref<engine::GameObject> watched(target->object);
+        glm::vec3 seen[3];
+        seen[0] = watched->transform().position();
+        for (int i = 1; i < 3; ++i) {
+            engine_.StepFrames(1);
+            if (!watched || !GameManager::ins || !ready->activeInHierarchy()) return false;
+            seen[i] = watched->transform().position();
+        }
+        const float dt = engine_.clock().deltaTime();
+        const glm::vec3 velocity = (seen[2] - seen[1]) / dt;
+        if (dt > 0.0f && glm::length(velocity) > 0.02f) {
+            target->velocity = velocity;
+            target->acceleration = (seen[2] - 2.0f * seen[1] + seen[0]) / (dt * dt);
+            // Two frames tell little about a turn: trust the pull only while it is modest.
+            if (glm::length(target->acceleration) > kMostTargetPull) target->acceleration = glm::vec3(0.0f);
+        }
+        target->position += seen[2] - seen[0];
+    }
     const int skin = shooter->currentSkin();
     const engine::GameObject* prefab =
         skin >= 0 && skin < static_cast<int>(shooter->shootObject.size()) ? shooter->shootObject[skin].get() : nullptr;
@@ -204,19 +316,43 @@ bool LevelBot::throwOnce() {
     const glm::vec3 spawn = ready->transform().position();
     const glm::vec3 screen = camera->WorldToScreenPoint(spawn);
     for (FlickBand band : {FlickBand::Fast, FlickBand::Medium}) {
-        // Where a moving target will be when the ball gets there.
-        glm::vec3 aim = target->position;
+        glm::vec3 aim = target->position + jitter();
         auto first = aimFlick(band, spawn, aim, W, H, flight);
         if (!first) continue;
-        float seconds = 0.0f;
-        positionAtDepth(flight, spawn, flickVelocity(band, *first, W, H, flight), aim.z, &seconds);
-        (void)seconds;
-        if (first->y < kMinFlickShare * H) continue;
+        // A moving target: aim where it will be when the ball gets there (the flick itself
+        // takes a few frames too).
+        if (target->velocity != glm::vec3(0.0f)) {
+            const float flickSeconds = static_cast<float>((band == FlickBand::Fast ? 4 : 47) * kFrame);
+            const glm::vec3 from = aim;
+            for (int pass = 0; pass < 3 && first; ++pass) {
+                float seconds = 0.0f;
+                positionAtDepth(flight, spawn, flickVelocity(band, *first, W, H, flight), aim.z, &seconds);
+                const float t = seconds + flickSeconds;
+                aim = from + target->velocity * t + 0.5f * target->acceleration * t * t;
+                if (glm::length(aim - from) > kFarthestLead) break;
+                first = aimFlick(band, spawn, aim, W, H, flight);
+            }
+            if (!first || glm::length(aim - from) > kFarthestLead) continue;
+        }
+        // The shortest flick that throws at all: fine while it passes just over the aim point.
+        if (first->y < kMinFlickShare * H) {
+            first->y = kMinFlickShare * H;
+            auto at = positionAtDepth(flight, spawn, flickVelocity(band, *first, W, H, flight), aim.z);
+            if (!at || at->y > aim.y + kHighestOverAim) continue;
+        }
         if (screen.y + first->y > H - 2.0f) continue;
         flick({{screen.x, screen.y}, *first, band});
         return true;
     }
     return false;
+}
+
+// The ready ball did not come back (its last ball was given back later): the table balls are left.
+bool LevelBot::readyBallGone() const {
+    GameManager* gm = GameManager::ins.get();
+    auto* shooter = gm ? gm->GetComponent<FlickShoot>() : nullptr;
+    engine::GameObject* ready = shooter ? shooter->readyBall() : nullptr;
+    return !ready || !ready->activeInHierarchy();
 }
 
 LevelOutcome LevelBot::playLevel(double limitSeconds) {
@@ -245,7 +381,8 @@ LevelOutcome LevelBot::playLevel(double limitSeconds) {
                               now - lastThrow >= kSettleSeconds;
         if (canThrow) {
             const int before = manager->ballsleft;
-            if (throwOnce()) {
+            const bool stuck = now - lastThrow > kGiveUpAfter && now - started > kGiveUpAfter;
+            if (throwOnce() || (readyBallGone() && lobTableBall()) || (stuck && throwAtTheStand())) {
                 lastThrow = engine_.clock().time();
                 if (manager && manager->ballsleft < before) ++out.ballsUsed;
                 continue;
@@ -300,6 +437,10 @@ void moveOn(engine::Engine& engine, const LevelOutcome& outcome, const engine::G
         if (newLevel()) return;  // the next tutorial level came up by itself
         if (UI_Manager::IsOpen(panels::kLevelCompleteTutorial)) {
             if (!clickButton(panels::kLevelCompleteTutorial, "Card/OkButton")) callOnFirst("GameManager", "TutorialOkButtonPressed");
+            // The menu puts the tutorial's end screens away.
+            stepUntil(engine, 5.0, [&] { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; });
+            UI_Manager::Hide(panels::kLevelCompleteTutorial);
+            UI_Manager::Hide(panels::kTennisBallPanel);
             return;
         }
         if (UI_Manager::IsOpen(panels::kLevelCompleteDaily)) {

@@ -3,7 +3,10 @@
 // still standing (through the input queue, like a finger), going on after a win and retrying
 // after a loss, and reports each level on a line of its own.
 #include <iosfwd>
+#include <random>
 #include <string>
+
+#include <glm/vec3.hpp>
 
 namespace engine {
 class Engine;
@@ -35,8 +38,14 @@ public:
 private:
     bool waitForLevel(double limitSeconds);
     bool throwOnce();
+    bool lobTableBall();
+    bool readyBallGone() const;
+    bool throwAtTheStand();
     void flick(const struct FlickPlan& plan);
+    // A player's hand is never quite the same twice: a few centimetres either way.
+    glm::vec3 jitter();
     engine::Engine& engine_;
+    std::mt19937 hand_{20240611u};
 };
 
 // Plays `levels` levels of the environment (Factory when empty) from the current progress,

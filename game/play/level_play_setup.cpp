@@ -160,8 +160,10 @@ private:
 
     // The stage's table and floor stop balls and cans.
     void solidifyStage() {
+        // A hair below its top: a ball thrown from the ready spot starts clear of it.
         if (GameObject* table = world_.FindByPath("Stage/PlayerTable"))
-            if (!table->GetComponent<engine::Collider>()) table->AddComponent<engine::BoxCollider>(vec3(1.0f));
+            if (!table->GetComponent<engine::Collider>())
+                table->AddComponent<engine::BoxCollider>(vec3(1.0f), vec3(0.0f, -0.03f, 0.0f));
         GameObject* ground = gm_.groundCollider.get();
         if (!ground) {
             ground = world_.CreateObject("GroundCollider");
@@ -286,7 +288,10 @@ private:
                                      kTableBalls[i], vec3(kBallDiameter), skinMaterial(skin), all);
             ball->setTag(std::string(game::content::tags::kBall));
             ball->AddComponent<engine::SphereCollider>(0.5f);
-            ball->AddComponent<engine::Rigidbody>()->setMass(100.0f);
+            // Held in place until the player picks it: it must not roll into the throws.
+            auto* body = ball->AddComponent<engine::Rigidbody>();
+            body->setMass(100.0f);
+            body->setConstraints(engine::RigidbodyConstraints::FreezeAll);
             auto* launcher = ball->AddComponent<BallLauncher>();
             launcher->ball = ball;
             launcher->ballPrefab = currentThrownBall();
