@@ -7,8 +7,9 @@
 #include "engine/runtime/engine.h"
 
 void Float::Start() {
-    Phase = engine().random().Range(0.0f, 1.0f);
     OriginalPosition = transform().position().y;
+    Phase = StartingPhase(static_cast<float>(engine().clock().time()), static_cast<float>(Speed),
+                          engine().random().Range(0.0f, 1.0f) < 0.5f);
 }
 
 void Float::Update() {
