@@ -333,7 +333,9 @@ private:
         auto* manager = gm_.gameObject()->AddComponent<RandomThroughableObjectManager>();
         for (const Kind& kind : kinds) {
             GameObject* prefab = itemTemplate(std::string(kind.name) + "Thrown", kind.mesh, kind.size, kind.colour);
-            GameObject* item = shape(world_, kind.name, kind.mesh, kReady + vec3(0.0f, 0.02f, 0.45f), kind.size,
+            // It takes the table balls' place while they are put away.
+            const vec3 spot = (kTableBalls[2] + kTableBalls[3]) * 0.5f + vec3(0.0f, kind.size.y / 2 - layout::kBallRadius, 0.0f);
+            GameObject* item = shape(world_, kind.name, kind.mesh, spot, kind.size,
                                      engine::MakeMaterial(kind.name, kind.colour), all);
             item->setTag(std::string(game::content::tags::kBall));  // picked like a table ball
             if (kind.mesh == engine::MeshShape::Sphere) item->AddComponent<engine::SphereCollider>(0.5f);
@@ -345,8 +347,8 @@ private:
             thrower->ballPrefab = prefab;
             thrower->target = target_;
             thrower->force = kQuickThrowForce * kThrownItemMass / kThrownBallMass;
-            thrower->clampXMin = -kTableBallSlide;
-            thrower->clamXMax = kTableBallSlide;
+            thrower->clampXMin = spot.x - kTableBallSlide;
+            thrower->clamXMax = spot.x + kTableBallSlide;
             thrower->speed = kTableBallSlideSpeed;
             item->SetActive(false);
             manager->throughableObjects.emplace_back(item);
