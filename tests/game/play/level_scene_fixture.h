@@ -46,7 +46,10 @@ protected:
         MyConstants::environmentActive = environment;
         MyConstants::currentLevelManagerStr = MyConstants::ProgressKeyOf(environment);
         GameManager::currentLevelNumber = number;
-        // As the level list does on the way.
+        // As the level list, retry and next buttons do on the way.
+        for (const char* panel : {panels::kLevelFail, panels::kLevelComplete, panels::kLevelCompleteDaily,
+                                  panels::kLevelCompleteTutorial, panels::kTennisBallPanel, panels::kBonusLevel})
+            UI_Manager::Hide(panel);
         UI_Manager::Hide(panels::kMainMenu);
         UI_Manager::Hide(panels::kLevelSelection);
         UI_Manager::Show(panels::kHudBar);
