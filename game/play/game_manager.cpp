@@ -30,6 +30,7 @@
 #include "game/play/level_builder.h"
 #include "game/play/reflected_call.h"
 #include "game/play/scenery/environment_sky.h"
+#include "game/play/scenery/scenery_on_demand.h"
 #include "game/play/weather.h"
 
 engine::Ref<GameManager> GameManager::ins;
@@ -154,9 +155,19 @@ TT_FORWARD_TO_BUILDER(InstantiateTutorialLevels)
 
 // --- scenery and weather -----------------------------------------------------------------------
 
+namespace {
+// A scenery is built the first time it is shown.
+void showScenery(const engine::Ref<engine::GameObject>& scenery, bool on) {
+    if (!scenery) return;
+    if (on)
+        if (auto* lazy = scenery->GetComponent<SceneryOnDemand>()) lazy->Build();
+    scenery->SetActive(on);
+}
+}  // namespace
+
 void GameManager::selectEnvironment(const engine::Ref<engine::GameObject>& scenery) {
     if (!scenery) return;
-    scenery->SetActive(true);
+    showScenery(scenery, true);
     activeEnvironmentCopy = scenery;
     if (const auto* sky = scenery->GetComponent<EnvironmentSky>()) sky->Apply();
 }
@@ -412,9 +423,9 @@ constexpr int kBonusCoins = 20;
 }  // namespace
 
 void GameManager::setSceneriesActive(bool on) {
-    setActive(factoryEnvironment, on);
-    setActive(shipyardEnvironment, on);
-    setActive(trainEnvironment, on);
+    showScenery(factoryEnvironment, on);
+    showScenery(shipyardEnvironment, on);
+    showScenery(trainEnvironment, on);
 }
 
 void GameManager::GaveBonusLevelRewardToUser() {

@@ -237,9 +237,16 @@ private:
         return ball;
     }
 
+    // Only the skin in use is built; every skin's place points at it, and a skin chosen during
+    // the level shows from the next one on.
+    int skinInUse() const {
+        const int skin = engine_.prefs().GetInt(MyConstants::kCurrentBallKey);
+        return skin >= 0 && skin < static_cast<int>(BallSkins::kCount) ? skin : 0;
+    }
+
     void buildThrownBalls() {
-        for (std::size_t i = 0; i < BallSkins::kCount; ++i)
-            shootObject_.emplace_back(thrownBall("ThrownBall" + std::to_string(i), static_cast<int>(i)));
+        GameObject* ball = thrownBall("ThrownBall" + std::to_string(skinInUse()), skinInUse());
+        shootObject_.assign(BallSkins::kCount, engine::Ref<GameObject>(ball));
     }
 
     void buildReadyBall() {
@@ -250,9 +257,9 @@ private:
         source->transform().setPosition(kSlowThrowStart);
         auto* flick = gm_.gameObject()->GetComponent<FlickShoot>();
         if (!flick) flick = gm_.gameObject()->AddComponent<FlickShoot>();
-        for (std::size_t i = 0; i < BallSkins::kCount; ++i) {
-            GameObject* skin = shape(world_, "Launch" + std::to_string(i), engine::MeshShape::Sphere, vec3(0.0f),
-                                     vec3(kBallDiameter), skinMaterial(static_cast<int>(i)), holder);
+        {
+            GameObject* skin = shape(world_, "Launch" + std::to_string(skinInUse()), engine::MeshShape::Sphere,
+                                     vec3(0.0f), vec3(kBallDiameter), skinMaterial(skinInUse()), holder);
             auto* body = skin->AddComponent<engine::Rigidbody>();
             body->setIsKinematic(true);
             body->setUseGravity(false);
@@ -263,25 +270,22 @@ private:
             GameObject* zone = world_.CreateObject(FlickShoot::kShootZoneName, skin);
             zone->transform().setLocalScale(kShootZone);
             zone->AddComponent<engine::BoxCollider>(vec3(1.0f))->setIsTrigger(true);
-            skin->SetActive(false);  // the controller shows the skin in use
-            launchHolder->launch.emplace_back(skin);
-            flick->launch.emplace_back(skin);
-            flick->source.emplace_back(source);
+            skin->SetActive(false);  // the controller shows it
+            launchHolder->launch.assign(BallSkins::kCount, engine::Ref<GameObject>(skin));
+            flick->launch.assign(BallSkins::kCount, engine::Ref<GameObject>(skin));
+            flick->source.assign(BallSkins::kCount, engine::Ref<GameObject>(source));
         }
         flick->shootObject = shootObject_;
     }
 
-    GameObject* currentThrownBall() const {
-        const int skin = engine_.prefs().GetInt(MyConstants::kCurrentBallKey);
-        return shootObject_[static_cast<std::size_t>(skin) % shootObject_.size()].get();
-    }
+    GameObject* currentThrownBall() const { return shootObject_[static_cast<std::size_t>(skinInUse())].get(); }
 
     void buildTableBalls() {
         target_ = world_.CreateObject("TargetMarker");
         target_->transform().setPosition({0.0f, 1.2f, 5.0f});
         GameObject* all = world_.CreateObject("AllBalls");
         gm_.allBallParent = all;
-        const int skin = engine_.prefs().GetInt(MyConstants::kCurrentBallKey);
+        const int skin = skinInUse();
         engine::Ref<GameObject>* slots[] = {&gm_.ball1, &gm_.ball2, &gm_.ball3, &gm_.ball4};
         for (int i = 0; i < 4; ++i) {
             GameObject* ball = shape(world_, "TableBall" + std::to_string(i + 1), engine::MeshShape::Sphere,

@@ -12,6 +12,7 @@
 #include "game/launcher/side_collider_manager.h"
 #include "game/play/environment_handler.h"
 #include "game/play/scenery/environment_sky.h"
+#include "game/play/scenery/scenery_on_demand.h"
 
 namespace game::play {
 namespace {
@@ -73,18 +74,23 @@ engine::GameObject* BuildScenery(engine::World& world, const SceneryLook& look, 
     root->SetActive(false);
     root->transform().setPosition({layout::kLevelOrigin.x, layout::kLevelOrigin.y, layout::kLevelOrigin.z});
     root->AddComponent<EnvironmentSky>()->sky = look.sky;
+    root->AddComponent<SideColliderManager>();
+    root->AddComponent<SceneryOnDemand>()->look = look.name;
+    return root;
+}
 
-    engine::GameObject* ground = world.CreateObject("Ground", root);
+void BuildSceneryContent(engine::World& world, const SceneryLook& look, engine::GameObject& root) {
+    engine::GameObject* ground = world.CreateObject("Ground", &root);
     ground->transform().setLocalPosition({0.0f, 0.003f, 4.0f});
     ground->transform().setLocalScale({40.0f, 1.0f, 40.0f});
     ground->AddComponent<engine::MeshRenderer>(engine::MeshShape::Plane,
                                                engine::MakeMaterial("Ground", look.groundColour, look.groundTexture))
         ->castShadows = false;
 
-    for (const auto& prop : look.props) buildProp(world, prop, root);
+    for (const auto& prop : look.props) buildProp(world, prop, &root);
 
     if (!look.shelves.empty()) {
-        engine::GameObject* shelves = world.CreateObject("Shelves", root);
+        engine::GameObject* shelves = world.CreateObject("Shelves", &root);
         shelves->SetActive(false);  // wakes with its variants in place
         auto* handler = shelves->AddComponent<EnvironmentHandler>();
         for (std::size_t i = 0; i < look.shelves.size(); ++i) {
@@ -100,10 +106,10 @@ engine::GameObject* BuildScenery(engine::World& world, const SceneryLook& look, 
         shelves->SetActive(true);
     }
 
-    auto* slides = root->AddComponent<SideColliderManager>();
-    slides->leftSlide = buildSlide(world, look.leftSlide, root);
-    slides->rightSlide = buildSlide(world, look.rightSlide, root);
-    return root;
+    auto* slides = root.GetComponent<SideColliderManager>();
+    if (!slides) slides = root.AddComponent<SideColliderManager>();
+    slides->leftSlide = buildSlide(world, look.leftSlide, &root);
+    slides->rightSlide = buildSlide(world, look.rightSlide, &root);
 }
 
 namespace {

@@ -11,7 +11,11 @@ class World;
 
 namespace game::play {
 
+// The scenery's root, switched off, with its sky and slide holder; what it shows is built the
+// first time it is needed (SceneryOnDemand::Build).
 engine::GameObject* BuildScenery(engine::World& world, const SceneryLook& look, const std::string& objectName);
+// Ground, props, shelves and slides under an existing root.
+void BuildSceneryContent(engine::World& world, const SceneryLook& look, engine::GameObject& root);
 
 // The two weather effects, switched off: rain and leaves over the stand area.
 engine::GameObject* BuildRain(engine::World& world);
