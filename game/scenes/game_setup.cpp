@@ -13,7 +13,9 @@
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/play/game_manager.h"
+#include "game/play/autoplay.h"
 #include "game/play/level_builder.h"
+#include "game/play/level_play_setup.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_settings.h"
 
@@ -46,6 +48,7 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
     // Both throw a message naming the file, the place and the fault; the game does not start.
     auto settings = std::make_shared<const SceneSettings>(SceneSettings::LoadDefault());
     LevelBuilder::Library();
+    game::play::RegisterLevelPlay(engine);
 
     const struct {
         int index;
@@ -71,7 +74,8 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
 
 void StartGame(engine::Engine& engine) { engine.scenes().LoadSceneNow(scenes::kSplashIndex); }
 
-int RunHeadless(engine::Engine& engine, const engine::CommandLine&) {
+int RunHeadless(engine::Engine& engine, const engine::CommandLine& options) {
+    if (options.autoplay >= 0) return game::play::RunAutoplay(engine, options.autoplay, options.autoplayEnv, std::cout);
     StartGame(engine);
     engine.StepSeconds(5.0);
     std::cout << "headless run: scene " << engine.scenes().activeSceneName() << " after " << engine.clock().time()
