@@ -446,6 +446,7 @@ void moveOn(engine::Engine& engine, const LevelOutcome& outcome, const engine::G
         if (UI_Manager::IsOpen(panels::kLevelCompleteDaily)) {
             if (!clickButton(panels::kLevelCompleteDaily, "Card/HomeButton"))
                 callOnFirst("GameManager", "HomeButtonPressedOnDailyLevel");
+            stepUntil(engine, 5.0, [&] { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; });
             return;
         }
         if (!clickButton(panels::kLevelComplete, "Card/NextButton")) callOnFirst("GameplayManager", "NextButtonPressed");

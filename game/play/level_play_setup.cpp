@@ -70,6 +70,10 @@ constexpr vec3 kSlowThrowStart{0.0f, 1.12f, 0.25f};
 constexpr vec3 kTableBalls[] = {{-0.44f, 1.05f, 0.35f}, {-0.3f, 1.05f, 0.35f}, {0.3f, 1.05f, 0.35f}, {0.44f, 1.05f, 0.35f}};
 constexpr float kTableBallSlide = 0.55f;
 constexpr float kTableBallSlideSpeed = 1.0f;  // the ball follows the finger
+constexpr float kNetHeight = 9.0f;
+// Level-local: the sceneries' back walls start at z 3.4, their side walls at x 3.8.
+constexpr float kNetBack = 3.38f;
+constexpr float kNetSide = 3.78f;
 
 engine::SharedMaterial skinMaterial(int skin) {
     const auto& skins = BallSkins::Default().skins();
@@ -124,6 +128,7 @@ public:
         buildTableBalls();
         buildItems();
         buildFallLine();
+        buildNet();
         buildSceneries();
         buildParticles();
         wireHud();
@@ -366,6 +371,28 @@ private:
                                                    24.0f});
         }
         all->SetActive(false);
+    }
+
+    // Cans knocked hard fly high: an unseen net just in front of the scenery's walls keeps every
+    // can inside the fall line, where it counts, and off the tops of the walls.
+    void buildNet() {
+        GameObject* net = world_.CreateObject("Net");
+        net->transform().setPosition(kOrigin);
+        constexpr float kThickness = 0.5f;
+        const float near = layout::kBottomTriggerNearZ;
+        const float depth = kNetBack - near;
+        const struct {
+            vec3 centre, size;
+        } walls[] = {
+            {{0.0f, kNetHeight / 2, kNetBack + kThickness / 2}, {2 * kNetSide + 2 * kThickness, kNetHeight, kThickness}},
+            {{-kNetSide - kThickness / 2, kNetHeight / 2, near + depth / 2}, {kThickness, kNetHeight, depth}},
+            {{kNetSide + kThickness / 2, kNetHeight / 2, near + depth / 2}, {kThickness, kNetHeight, depth}},
+        };
+        for (const auto& w : walls) {
+            GameObject* wall = world_.CreateObject("NetWall", net);
+            wall->transform().setLocalPosition(w.centre);
+            wall->AddComponent<engine::BoxCollider>(w.size);
+        }
     }
 
     void buildFallLine() {
