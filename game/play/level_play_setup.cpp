@@ -66,8 +66,9 @@ constexpr vec3 kShootZone{1.8f, 2.0f, 2.0f};
 constexpr float kReadyBallSlide = 0.3f;
 // Where a slow flick starts its ball: a little up and ahead of the ready ball.
 constexpr vec3 kSlowThrowStart{0.0f, 1.12f, 0.25f};
-// The four table balls beside the ready ball, clear of its zone and inside the picture.
-constexpr vec3 kTableBalls[] = {{-0.44f, 1.05f, 0.35f}, {-0.3f, 1.05f, 0.35f}, {0.3f, 1.05f, 0.35f}, {0.44f, 1.05f, 0.35f}};
+// The four table balls in a row beside the ready ball, clear of its zone and of each other and
+// inside the picture.
+constexpr vec3 kTableBalls[] = {{-0.46f, 1.05f, 0.35f}, {-0.25f, 1.05f, 0.35f}, {0.25f, 1.05f, 0.35f}, {0.46f, 1.05f, 0.35f}};
 constexpr float kTableBallSlide = 0.55f;
 constexpr float kTableBallSlideSpeed = 1.0f;  // the ball follows the finger
 constexpr float kNetHeight = 9.0f;
@@ -296,8 +297,9 @@ private:
             GameObject* ball = shape(world_, "TableBall" + std::to_string(i + 1), engine::MeshShape::Sphere,
                                      kTableBalls[i], vec3(kBallDiameter), skinMaterial(skin), all);
             ball->setTag(std::string(game::content::tags::kBall));
-            ball->AddComponent<engine::SphereCollider>(0.5f);
-            // Held in place until the player picks it: it must not roll into the throws.
+            // The finger finds it, the throws fly past it.
+            ball->AddComponent<engine::SphereCollider>(0.5f)->setIsTrigger(true);
+            // Held in place until the player picks it.
             auto* body = ball->AddComponent<engine::Rigidbody>();
             body->setMass(100.0f);
             body->setConstraints(engine::RigidbodyConstraints::FreezeAll);
