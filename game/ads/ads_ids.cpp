@@ -1,3 +1,4 @@
+#include "engine/platform/assets_dir.h"
 #include "game/ads/ads_ids.h"
 
 #include "sdk/mediation/ads_settings.h"
@@ -11,8 +12,10 @@ std::string AdsIds::AppOpenAdTier1 = "tintoss-appopen-tier1";
 std::string AdsIds::AppOpenAdTier2 = "tintoss-appopen-tier2";
 std::string AdsIds::AppOpenAdTier3 = "tintoss-appopen-tier3";
 
+std::string AdsIds::SettingsFile() { return engine::AssetPath("settings/ads.json"); }
+
 std::vector<std::string> AdsIds::LoadFile(const std::string& path) {
-    const sdk::AdsSettingsResult result = sdk::loadAdsSettingsFile(path);
+    const sdk::AdsSettingsResult result = sdk::loadAdsSettingsFile(path.empty() ? SettingsFile() : path);
     if (!result.ok()) return result.errors;
     const sdk::AdsSettings& s = *result.settings;
     SDKKey = s.sdkKey;

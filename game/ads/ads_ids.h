@@ -15,10 +15,12 @@ public:
     static std::string AppOpenAdTier2;
     static std::string AppOpenAdTier3;
 
-    static constexpr const char* kSettingsFile = TINTOSS_ASSETS_DIR "/settings/ads.json";
+    // The shipped settings file.
+    static std::string SettingsFile();
 
-    // Takes the ids from the settings file; returns the problems found (then nothing changes).
-    static std::vector<std::string> LoadFile(const std::string& path = kSettingsFile);
+    // Takes the ids from the settings file (empty: the shipped one); returns the problems found
+    // (then nothing changes).
+    static std::vector<std::string> LoadFile(const std::string& path = "");
     // Every id set to a test value, for unit tests that build their own controller.
     static void UseTestIds();
 };

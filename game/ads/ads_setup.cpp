@@ -1,3 +1,4 @@
+#include "engine/platform/assets_dir.h"
 #include "game/ads/ads_setup.h"
 
 #include <stdexcept>
@@ -28,10 +29,10 @@ void registerAppOpenStatics() {
 std::vector<std::string> LoadAdsProfile(engine::Engine& engine, const std::string& path) {
     sdk::MediationSdk& sdk = AdSdkModule::Sdk(engine);
     std::vector<std::string> errors = sdk.loadProfileFile(path);
-    if (errors.empty() || path == kShippedAdsProfile) return errors;
+    if (errors.empty() || path == ShippedAdsProfile()) return errors;
     engine::Log::error("the ad simulation profile " + path + " is not usable; the shipped profile " +
-                       kShippedAdsProfile + " is used instead");
-    sdk.loadProfileFile(kShippedAdsProfile);
+                       ShippedAdsProfile() + " is used instead");
+    sdk.loadProfileFile(ShippedAdsProfile());
     return errors;
 }
 
@@ -43,8 +44,10 @@ void RegisterAds(engine::Engine& engine, const engine::CommandLine& options) {
         for (const std::string& e : settingsErrors) message += "\n  " + e;
         throw std::runtime_error(message);
     }
-    LoadAdsProfile(engine, options.adsProfile.empty() ? std::string(kShippedAdsProfile) : options.adsProfile);
+    LoadAdsProfile(engine, options.adsProfile.empty() ? ShippedAdsProfile() : options.adsProfile);
     AdConstants::RegisterStatics();
     registerAppOpenStatics();
     if (auto* driver = engine.module<engine::AutomationDriver>()) AddAdsCommands(engine, *driver);
 }
+
+std::string ShippedAdsProfile() { return engine::AssetPath("sim/ads.json"); }

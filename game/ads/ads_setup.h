@@ -16,4 +16,5 @@ void RegisterAds(engine::Engine& engine, const engine::CommandLine& options);
 // Returns the problems found (empty when the profile was taken).
 std::vector<std::string> LoadAdsProfile(engine::Engine& engine, const std::string& path);
 
-inline constexpr const char* kShippedAdsProfile = TINTOSS_ASSETS_DIR "/sim/ads.json";
+// The profile that ships with the game.
+std::string ShippedAdsProfile();

@@ -1,3 +1,4 @@
+#include "engine/platform/assets_dir.h"
 #include "game/content/level_library.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 #include "game/content/level_parser.h"
 #include "game/content/level_rules.h"
 
-#ifndef TINTOSS_ASSETS_DIR
-#define TINTOSS_ASSETS_DIR "assets"
-#endif
 
 namespace game::content {
 namespace {
@@ -230,7 +228,7 @@ LevelLibrary LevelLibrary::loadDirectory(const std::filesystem::path& directory)
 }
 
 std::filesystem::path LevelLibrary::defaultDirectory() {
-    return std::filesystem::path(TINTOSS_ASSETS_DIR) / "levels";
+    return engine::AssetsDir() / "levels";
 }
 
 LevelLibrary LevelLibrary::loadDefault() { return loadDirectory(defaultDirectory()); }

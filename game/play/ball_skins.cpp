@@ -1,3 +1,4 @@
+#include "engine/platform/assets_dir.h"
 #include "game/play/ball_skins.h"
 
 #include <fstream>
@@ -74,7 +75,7 @@ BallSkins BallSkins::LoadFile(const std::filesystem::path& path) {
 
 const BallSkins& BallSkins::Default() {
     static const BallSkins skins =
-        LoadFile(std::filesystem::path(TINTOSS_ASSETS_DIR) / "balls" / "ball_skins.json");
+        LoadFile(engine::AssetsDir() / "balls" / "ball_skins.json");
     return skins;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/platform/assets_dir.h"
 #include "game/scenes/scene_settings.h"
 
 #include <fstream>
@@ -8,9 +9,6 @@
 #include "game/content/json_reader.h"
 #include "game/core/scene_names.h"
 
-#ifndef TINTOSS_ASSETS_DIR
-#define TINTOSS_ASSETS_DIR "assets"
-#endif
 
 namespace {
 
@@ -81,7 +79,7 @@ SceneSettings SceneSettings::LoadFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path SceneSettings::DefaultPath() {
-    return std::filesystem::path(TINTOSS_ASSETS_DIR) / "settings" / "scenes.json";
+    return engine::AssetsDir() / "settings" / "scenes.json";
 }
 
 SceneSettings SceneSettings::LoadDefault() { return LoadFile(DefaultPath()); }

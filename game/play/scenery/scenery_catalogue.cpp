@@ -1,3 +1,4 @@
+#include "engine/platform/assets_dir.h"
 #include "game/play/scenery/scenery_catalogue.h"
 
 #include <cctype>
@@ -191,7 +192,7 @@ SceneryCatalogue SceneryCatalogue::LoadFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path SceneryCatalogue::DefaultPath() {
-    return std::filesystem::path(TINTOSS_ASSETS_DIR) / "scenery" / "sceneries.json";
+    return engine::AssetsDir() / "scenery" / "sceneries.json";
 }
 
 const SceneryCatalogue& SceneryCatalogue::Default() {

@@ -1,3 +1,4 @@
+#include "engine/platform/assets_dir.h"
 #include "sdk/mediation/ads_settings.h"
 
 #include <fstream>
@@ -13,7 +14,7 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 
 TEST(AdsSettings, ShippedSettingsNameAKeyAndEveryFormatsUnit) {
-    const AdsSettingsResult result = loadAdsSettingsFile(std::string(TINTOSS_ASSETS_DIR) + "/settings/ads.json");
+    const AdsSettingsResult result = loadAdsSettingsFile(engine::AssetPath("settings/ads.json"));
     ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.errors);
     EXPECT_FALSE(result.settings->sdkKey.empty());
     for (AdFormat format : kAdFormats) {

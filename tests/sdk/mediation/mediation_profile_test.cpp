@@ -1,3 +1,4 @@
+#include "engine/platform/assets_dir.h"
 #include "sdk/mediation/mediation_profile.h"
 
 #include <filesystem>
@@ -107,7 +108,7 @@ TEST(MediationProfile, SnapshotOfAProfileReadsBackAsTheSameProfile) {
 }
 
 TEST(MediationProfile, ShippedProfileIsValidAndPlaysItselfWithoutADriver) {
-    const ProfileResult result = loadMediationProfileFile(std::string(TINTOSS_ASSETS_DIR) + "/sim/ads.json");
+    const ProfileResult result = loadMediationProfileFile(engine::AssetPath("sim/ads.json"));
     ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.errors);
     for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
         SCOPED_TRACE(adFormatKey(format));
