@@ -3,6 +3,7 @@
 #include "engine/object/reflection.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "game/economy/coin_ledger.h"
 
 // One list gives each field its initial value, its reset and its reflection entry, so the three
 // can never disagree.
@@ -89,10 +90,17 @@ void MyConstants::SetIntPref(std::string key) {
 
 int MyConstants::GetScore(std::string key) { return prefs().GetInt(key); }
 
-void MyConstants::SetTotalScore(std::string key, int amount) { prefs().SetInt(key, prefs().GetInt(key) + amount); }
+// Counters stop at the int limit instead of wrapping; the coin balance goes through the ledger.
+void MyConstants::SetTotalScore(std::string key, int amount) {
+    if (key == totalCoinsPref) {
+        CoinLedger::Change(CoinLedger::kUnnamed, amount);
+        return;
+    }
+    prefs().SetInt(key, CoinLedger::SaturatingAdd(prefs().GetInt(key), amount));
+}
 
 void MyConstants::SetLevelCompleteCounter(std::string key, int increment) {
-    prefs().SetInt(key, prefs().GetInt(key) + increment);
+    prefs().SetInt(key, CoinLedger::SaturatingAdd(prefs().GetInt(key), increment));
 }
 
 int MyConstants::GetLevelCompleteCounter(std::string key) { return prefs().GetInt(key); }
@@ -144,6 +152,7 @@ void MyConstants::ResetToInitialValues() {
 }
 
 void MyConstants::RegisterStatics() {
+    CoinLedger::RegisterStatics();
     engine::StaticRegistry::instance().add("MyConstants", [](engine::StaticReflector& r) {
 #define TT_REFLECT_STATE(Type, name, initial) r.field(#name, &MyConstants::name);
         TT_MY_CONSTANTS_STATE(TT_REFLECT_STATE)
