@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "game/play/reflected_call.h"
 #include "game/core/my_constants.h"
+#include "game/economy/coin_ledger.h"
 #include "game/core/panel_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
@@ -128,10 +129,7 @@ void GameplayManager::NoThanksButtonPressed() {
 void GameplayManager::YesBonusLevelButtonPressed() { UI_Manager::Hide(panels::kBallSelection); }
 
 void GameplayManager::SkipLevelButtonPressed() {
-    auto& prefs = engine().prefs();
-    const int coins = prefs.GetInt(MyConstants::totalCoinsPref);
-    if (coins < kSkipLevelPrice) return;
-    MyConstants::SetTotalScore(MyConstants::totalCoinsPref, -kSkipLevelPrice);
+    if (!CoinLedger::Charge(CoinLedger::kSkipLevel, kSkipLevelPrice)) return;
     MyConstants::SetTotalScore(MyConstants::currentLevelManagerStr, 1);
     hideLevelEndPanels();
     if (GameManager* gm = GameManager::ins.get()) gm->NextButtonPressed();

@@ -22,7 +22,9 @@
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
+#include "game/economy/coin_ledger.h"
 #include "game/economy/item_selection_manager.h"
+#include "game/economy/royal_collecting_controller.h"
 #include "game/launcher/ball_launcher.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/side_collider_manager.h"
@@ -32,6 +34,7 @@
 #include "game/play/scenery/environment_sky.h"
 #include "game/play/scenery/scenery_on_demand.h"
 #include "game/play/weather.h"
+#include "game/progress/level_complete.h"
 
 engine::Ref<GameManager> GameManager::ins;
 int GameManager::currentLevelNumber = 0;
@@ -350,8 +353,9 @@ void GameManager::menu() {
     setActive(Confettie, false);
     MyConstants::SetUserRatedPref(MyConstants::kRateUsKey, "fail");
     playSound(sounds::kLevelFailed);
-    if (MyConstants::environmentActive != MyConstants::kDangerMode)
-        setActive(GameplayManager::Instance()->reviveButtonOnLevelFailed, true);
+    // Hidden again in DangerMode, or an earlier loss of the run would leave it up.
+    setActive(GameplayManager::Instance()->reviveButtonOnLevelFailed,
+              MyConstants::environmentActive != MyConstants::kDangerMode);
     AnalyticsManager::Instance()->LevelsAnalytics(MyConstants::environmentActive, currentLevelNumber + 1,
                                                   AnalyticsManager::lost);
 }
@@ -364,8 +368,9 @@ void GameManager::GameOverPanel() {
     UI_Manager::Show(panels::kLevelFail);
     setActive(groundCollider, false);
     setActive(Confettie, false);
-    if (MyConstants::environmentActive != MyConstants::kDangerMode)
-        setActive(GameplayManager::Instance()->reviveButtonOnLevelFailed, true);
+    // Hidden again in DangerMode, or an earlier loss of the run would leave it up.
+    setActive(GameplayManager::Instance()->reviveButtonOnLevelFailed,
+              MyConstants::environmentActive != MyConstants::kDangerMode);
     AnalyticsManager::Instance()->LevelsAnalytics(MyConstants::environmentActive, currentLevelNumber + 1,
                                                   AnalyticsManager::lost);
 }
@@ -394,6 +399,8 @@ void GameManager::LevelCompleteFinal() {
     UI_Manager::Hide(panels::kPausePanel);
     if (!UI_Manager::IsOpen(panels::kLevelFail) && once) {
         once = false;
+        // The screen books the win when it opens.
+        LevelComplete::EnsureOn(UI_Manager::Find(panels::kLevelComplete));
         UI_Manager::Show(panels::kLevelComplete);
         PlayButtonAnimationOnHud(true);
         PlayButtonAnimationOnHudContainer(false);
@@ -440,7 +447,7 @@ void GameManager::GaveBonusLevelRewardToUser() {
 }
 
 void GameManager::BonusLevelRewardedCoins() {
-    MyConstants::SetTotalScore(MyConstants::totalCoinsPref, kBonusCoins * MyConstants::rewardXCoins);
+    CoinLedger::Change(CoinLedger::kBonusLevel, kBonusCoins * MyConstants::rewardXCoins);
     UI_Manager::Show(panels::kBonusLevelGaveReward);
 }
 
@@ -690,6 +697,10 @@ void GameManager::PlayMultiplayerModeButtonPressed() { MyConstants::enableMultip
 void GameManager::GaveSkipButtonRewardToUser() {
     MyConstants::SetTotalScore(MyConstants::currentLevelManagerStr, 1);
     NextButtonPressed();
+}
+
+void GameManager::PlayCoinsAnimation(engine::GameObject* end, engine::GameObject* pop) {
+    RoyalCollectingController::Play(pop, end, kCoinsAnimationIcons);
 }
 
 void GameManager::SetMaterialOfBall(int id) { ItemSelectionManager::Instance()->ChangeTexture(id); }

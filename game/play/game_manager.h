@@ -87,6 +87,9 @@ public:
     void PlayButtonAnimationOnHudContainer(bool isForward);
     void startt();
     void SetMaterialOfBall(int id);
+    // The coin icons of a claim fly from pop into the coin display end.
+    void PlayCoinsAnimation(engine::GameObject* end, engine::GameObject* pop);
+    static constexpr int kCoinsAnimationIcons = 15;
     // Builds the level of the environment being played (through the scene's LevelBuilder).
     void loadlevel();
     // Builds one level of that mode (through the scene's LevelBuilder).
