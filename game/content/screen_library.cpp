@@ -802,32 +802,38 @@ private:
             case WidgetKind::FillBar: spec.colour = ui::palette::kGrey; spec.fillColour = ui::palette::kYellow; break;
             default: break;
         }
+        // A field the kind does not have is reported above and read no further.
+        const KeyList allowed = allowedFor(spec.kind);
+        auto field = [&](std::string_view key) -> std::optional<Found> {
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return std::nullopt;
+            return fields.get(key);
+        };
         placement(fields, spec);
-        if (const auto f = fields.get("active"))
+        if (const auto f = field("active"))
             if (auto b = boolean(*f)) spec.active = *b;
-        if (const auto f = fields.get("colour"))
+        if (const auto f = field("colour"))
             if (auto c = colourValue(f->value, f->source)) spec.colour = *c;
-        if (const auto f = fields.get("fillColour"))
+        if (const auto f = field("fillColour"))
             if (auto c = colourValue(f->value, f->source)) spec.fillColour = *c;
-        if (const auto f = fields.get("outline"))
+        if (const auto f = field("outline"))
             if (auto c = colourValue(f->value, f->source)) spec.outline = *c;
-        if (const auto f = fields.get("radius"))
+        if (const auto f = field("radius"))
             if (auto r = number(*f, 0.0, 2000.0)) spec.radius = *r;
-        if (const auto f = fields.get("picture")) spec.picture = pictureValue(f->value, f->source);
-        if (const auto f = fields.get("raycast")) spec.raycast = boolean(*f);
-        if (const auto f = fields.get("text"))
+        if (const auto f = field("picture")) spec.picture = pictureValue(f->value, f->source);
+        if (const auto f = field("raycast")) spec.raycast = boolean(*f);
+        if (const auto f = field("text"))
             if (auto t = text(*f)) spec.text = *t;
-        if (const auto f = fields.get("fontSize"))
+        if (const auto f = field("fontSize"))
             if (auto s = number(*f, 1.0, 1000.0)) spec.fontSize = *s;
-        if (const auto f = fields.get("bold"))
+        if (const auto f = field("bold"))
             if (auto b = boolean(*f)) spec.bold = *b;
-        if (const auto f = fields.get("wrap")) spec.wrap = boolean(*f);
-        if (const auto f = fields.get("bestFit"))
+        if (const auto f = field("wrap")) spec.wrap = boolean(*f);
+        if (const auto f = field("bestFit"))
             if (auto b = boolean(*f)) spec.bestFit = *b;
-        if (const auto f = fields.get("interactable")) spec.interactable = boolean(*f);
-        if (const auto f = fields.get("sortingOrder"))
+        if (const auto f = field("interactable")) spec.interactable = boolean(*f);
+        if (const auto f = field("sortingOrder"))
             if (auto s = number(*f, -10000.0, 10000.0)) spec.sortingOrder = static_cast<int>(*s);
-        if (const auto f = fields.get("align")) {
+        if (const auto f = field("align")) {
             if (auto word = text(*f)) {
                 const auto it = std::find(kAlignNames.begin(), kAlignNames.end(), *word);
                 if (it == kAlignNames.end()) {
@@ -837,10 +843,10 @@ private:
                 }
             }
         }
-        if (const auto f = fields.get("components")) components(*f, spec);
-        if (const auto f = fields.get("animations")) animations(*f, spec);
-        if (const auto f = fields.get("fills")) fills(*f, spec);
-        if (const auto f = fields.get("onClick")) calls(*f, spec);
+        if (const auto f = field("components")) components(*f, spec);
+        if (const auto f = field("animations")) animations(*f, spec);
+        if (const auto f = field("fills")) fills(*f, spec);
+        if (const auto f = field("onClick")) calls(*f, spec);
 
         childWidgets(layers, templateCount, depth, slots, spec);
         return spec;
