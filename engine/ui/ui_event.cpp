@@ -37,6 +37,12 @@ std::vector<std::string> UiEventBase::describeBindings() const {
     return out;
 }
 
+std::vector<UiEventBase::BindingView> UiEventBase::bindingViews() const {
+    std::vector<BindingView> out;
+    for (const auto& b : bindings_) out.push_back({b.target.get(), b.isStatic, b.className, b.method, b.argument});
+    return out;
+}
+
 void UiEventBase::reportListenerError(const std::exception& e) {
     Log::error(std::string("UI listener failed: ") + e.what());
 }

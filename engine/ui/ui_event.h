@@ -38,6 +38,15 @@ public:
     int bindingCount() const { return static_cast<int>(bindings_.size()); }
     // "Type.method" for each bound method, for the inspector and the automation driver.
     std::vector<std::string> describeBindings() const;
+    // Each bound method as bound, for checks that every binding resolves.
+    struct BindingView {
+        const Component* target = nullptr;  // null for a static binding or a destroyed target
+        bool isStatic = false;
+        std::string className;  // static bindings only
+        std::string method;
+        Json argument;
+    };
+    std::vector<BindingView> bindingViews() const;
 
 protected:
     // Calls every bound method; eventArgs is a JSON array of the event's own values.

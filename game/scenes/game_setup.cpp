@@ -15,7 +15,7 @@
 #include "game/play/game_manager.h"
 #include "game/play/autoplay.h"
 #include "game/play/level_builder.h"
-#include "game/play/level_play_setup.h"
+#include "game/scenes/level_play.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_settings.h"
 

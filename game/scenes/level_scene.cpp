@@ -3,16 +3,16 @@
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
-#include "engine/ui/button.h"
 #include "game/content/level_layout.h"
 #include "game/core/panel_names.h"
 #include "game/core/time_manager.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
-#include "game/play/level_play_setup.h"
 #include "game/scenes/persistent_ui.h"
 #include "game/scenes/scene_builders.h"
+#include "game/scenes/level_play.h"
 #include "game/scenes/scene_objects.h"
+#include "game/scenes/screens.h"
 
 namespace {
 
@@ -78,27 +78,6 @@ engine::GameObject& buildConfetti(engine::Engine& engine) {
     return *confetti;
 }
 
-// The level-end buttons of the persistent screens call this scene's controller.
-void wireLevelEndButtons(GameManager& gm) {
-    const struct {
-        const char* panel;
-        const char* path;
-        const char* method;
-        const char* argument;
-    } wiring[] = {
-        {panels::kLevelFail, persistent_ui::kReviveButton, "WatchAdToGetBalls", "Revive"},
-        {panels::kLevelCompleteDaily, persistent_ui::kDailyHomeButton, "HomeButtonPressedOnDailyLevel", nullptr},
-        {panels::kLevelCompleteTutorial, persistent_ui::kTutorialOkButton, "TutorialOkButtonPressed", nullptr},
-        {panels::kLevelCompleteTutorial, persistent_ui::kTutorialHomeButton, "HomeButtonPressedOnTutorialEnd", nullptr},
-    };
-    for (const auto& w : wiring) {
-        engine::ui::Button* button = persistent_ui::ButtonIn(w.panel, w.path);
-        if (!button) continue;
-        button->onClick.ClearBindings();
-        button->BindMethod(&gm, w.method, w.argument ? engine::Json(w.argument) : engine::Json());
-    }
-}
-
 }  // namespace
 
 void BuildLevelScene(engine::Engine& engine, const SceneSettings& settings) {
@@ -119,13 +98,14 @@ void BuildLevelScene(engine::Engine& engine, const SceneSettings& settings) {
     gm->groundCollider = stage.groundCollider;
     gm->Confettie = &confetti;
     gm->hud3D = stage.scoreBoard;
-    wireLevelEndButtons(*gm);
     // The slow-motion key is a developer's tool: switched on from the inspector or the driver.
     engine::GameObject* slowMotion = engine.world().CreateObject("TimeManager");
     auto* time = slowMotion->AddComponent<TimeManager>();
     time->slowdownFactor = settings.timeManager.slowdownFactor;
     time->slowdownLength = settings.timeManager.slowdownLength;
     slowMotion->SetActive(false);
-    game::play::BuildLevelPlay(engine, *gm);
+    game::play::BuildLevelPlay(engine, settings, *gm);
     controller->SetActive(true);
+    // The persistent screens' level-end buttons now reach this scene's controller.
+    scene_screens::Finish(engine);
 }

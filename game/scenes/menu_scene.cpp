@@ -2,6 +2,7 @@
 #include "game/scenes/persistent_ui.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_objects.h"
+#include "game/scenes/screens.h"
 
 void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
     namespace layout = game::content::layout;
@@ -10,4 +11,5 @@ void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
                           layout::kCameraVerticalFovDegrees, {0.27f, 0.62f, 0.98f, 1.0f});
     scene_objects::Light(engine);
     persistent_ui::Ensure(engine, settings);
+    scene_screens::Finish(engine);
 }

@@ -2,7 +2,8 @@
 // The interface that lives for the whole run: one canvas over every scene with the panel
 // registry and every registered panel (the menu, the head-up bar, the level-end screens, the
 // loading overlay and the panels later features fill), the sound players and the head-up
-// button handler. Built once, the first time the menu scene is entered.
+// button handler. Built once, the first time the menu scene is entered; each panel is the
+// screen of its name in assets/ui/.
 #include <string>
 
 #include "game/scenes/scene_settings.h"
@@ -25,10 +26,6 @@ inline constexpr int kSortingOrder = 10;
 inline constexpr const char* kBallsLeftText = "Balls/Value";
 inline constexpr const char* kTargetsLeftText = "Targets/Value";
 inline constexpr const char* kLevelNumberText = "Level/Value";
-inline constexpr const char* kReviveButton = "Card/ReviveButton";
-inline constexpr const char* kDailyHomeButton = "Card/HomeButton";
-inline constexpr const char* kTutorialOkButton = "Card/OkButton";
-inline constexpr const char* kTutorialHomeButton = "Card/HomeButton";
 
 // Builds it unless it exists; returns its root.
 engine::GameObject& Ensure(engine::Engine& engine, const SceneSettings& settings);

@@ -7,7 +7,10 @@
 
 #include "game/content/content_error.h"
 #include "game/content/json_reader.h"
+#include "game/core/panel_names.h"
 #include "game/core/scene_names.h"
+#include "game/scenes/screen_types.h"
+#include "game/scenes/screens.h"
 
 
 namespace {
@@ -82,7 +85,27 @@ std::filesystem::path SceneSettings::DefaultPath() {
     return engine::AssetsDir() / "settings" / "scenes.json";
 }
 
-SceneSettings SceneSettings::LoadDefault() { return LoadFile(DefaultPath()); }
+SceneSettings SceneSettings::LoadDefault() {
+    SceneSettings settings = LoadFile(DefaultPath());
+    settings.LoadScreens(game::content::ScreenLibrary::DefaultDirectory());
+    return settings;
+}
+
+void SceneSettings::LoadScreens(const std::filesystem::path& directory) {
+    game::content::ScreenLibrary::Names names;
+    names.catalogue = &ScreenComponentTypes();
+    for (const auto& c : clips) names.clips.push_back(c.name);
+    auto library = std::make_shared<game::content::ScreenLibrary>(game::content::ScreenLibrary::LoadDirectory(directory, names));
+    std::vector<std::string_view> required(panels::kAll.begin(), panels::kAll.end());
+    for (const char* name : scene_screens::kSceneScreens) required.emplace_back(name);
+    library->require(required);
+    screens = std::move(library);
+}
+
+const game::content::WidgetSpec& SceneSettings::screen(std::string_view name) const {
+    if (!screens) throw game::content::LevelContentError({{"assets/ui", "/screens", "the screens are not loaded"}});
+    return screens->get(name);
+}
 
 engine::AnimationClip SceneSettings::clip(const std::string& name) const {
     for (const auto& c : clips)

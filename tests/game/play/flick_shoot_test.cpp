@@ -8,7 +8,7 @@
 #include "engine/input/swipe_gesture.h"
 #include "engine/physics/rigidbody.h"
 #include "game/play/contacts/ball.h"
-#include "game/play/level_play_setup.h"
+#include "game/scenes/level_play.h"
 #include "game/play/swipe/flick_shoot.h"
 #include "level_scene_fixture.h"
 

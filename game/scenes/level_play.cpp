@@ -1,4 +1,4 @@
-#include "game/play/level_play_setup.h"
+#include "game/scenes/level_play.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,6 @@
 #include "engine/ui/ui_builder.h"
 #include "game/content/level_layout.h"
 #include "game/content/level_library.h"
-#include "game/core/active_switch.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
 #include "game/core/ui_manager.h"
@@ -43,17 +42,15 @@
 #include "game/play/swipe/flick_shoot.h"
 #include "game/play/swipe/gesture_object.h"
 #include "game/play/swipe/launch_object.h"
+#include "game/scenes/screens.h"
 
 namespace game::play {
 namespace {
 
 namespace layout = game::content::layout;
-namespace ui = engine::ui;
 using engine::GameObject;
-using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-using ui::Placement;
 
 vec3 toVec(layout::Point p) { return {p.x, p.y, p.z}; }
 const vec3 kOrigin = toVec(layout::kLevelOrigin);
@@ -114,7 +111,8 @@ engine::ParticleSystem& burst(GameObject& object, vec4 from, vec4 to, int count,
 
 class Setup {
 public:
-    Setup(engine::Engine& engine, GameManager& gm) : engine_(engine), world_(engine.world()), gm_(gm) {}
+    Setup(engine::Engine& engine, const SceneSettings& settings, GameManager& gm)
+        : engine_(engine), settings_(settings), world_(engine.world()), gm_(gm) {}
 
     void build() {
         templates_ = world_.CreateObject("Templates");
@@ -132,7 +130,7 @@ public:
         buildNet();
         buildSceneries();
         buildParticles();
-        wireHud();
+        wireScreens();
 
         auto* builder = gm_.GetComponent<LevelBuilder>();
         if (!builder) builder = gm_.gameObject()->AddComponent<LevelBuilder>();
@@ -437,130 +435,28 @@ private:
         gm_.targetParticles = target;
     }
 
-    // --- the persistent screens: what the level needs on them, added the first time -----------
+    // --- what the level needs from the screens; the screens themselves are data ---------------
 
-    static GameObject* childOf(GameObject* parent, const std::string& name) {
-        return parent ? parent->FindChild(name) : nullptr;
-    }
-
-    void wireHud() {
+    void wireScreens() {
         GameplayManager* hud = GameplayManager::Instance();
-        ensureProgressBar();
-        ensureItemOffer(*hud);
-        ensureLevelEndButtons(*hud);
         GameObject* bonus = world_.CreateObject("BonusLevel");
         bonus->SetActive(false);  // the bowling bonus level plays here
         hud->bonusLevelGameObject = bonus;
-    }
-
-    void ensureProgressBar() {
-        GameObject* panel = UI_Manager::Find(panels::kHudBar);
-        if (!panel) return;
-        GameObject* holder = childOf(panel, "LevelProgress");
-        if (!holder) {
-            holder = &ui::CreatePanel(*panel, "LevelProgress", ui::palette::kClear,
-                                      Placement::At(vec2(0.5f, 0.0f), vec2(0.0f, -200.0f), vec2(760.0f, 70.0f)));
-            ui::Image& bar = ui::CreateFillBar(*holder, "Bar", Placement::Centre(vec2(0.0f), vec2(520.0f, 40.0f)),
-                                               {0.1f, 0.1f, 0.2f, 0.6f}, ui::palette::kGreen);
-            ui::CreateText(*holder, "Start", "1", 52.0f, Placement::At(vec2(0.0f, 0.5f), vec2(50.0f, 0.0f), vec2(100.0f, 70.0f)))
-                .bold = true;
-            ui::CreateText(*holder, "End", "2", 52.0f, Placement::At(vec2(1.0f, 0.5f), vec2(-50.0f, 0.0f), vec2(100.0f, 70.0f)))
-                .bold = true;
-            auto* progress = holder->AddComponent<FillingLevelCompleteBar>();
-            GameObject* fill = bar.gameObject()->FindChild("Fill");
-            progress->fillingImage = fill ? fill->GetComponent<ui::Image>() : bar.gameObject()->GetComponent<ui::Image>();
-            progress->levelStartText = holder->FindChild("Start")->GetComponent<ui::Text>();
-            progress->levelEndText = holder->FindChild("End")->GetComponent<ui::Text>();
+        // The progress bar lives on the persistent head-up bar; this level is the one it shows.
+        if (GameObject* panel = UI_Manager::Find(panels::kHudBar))
+            if (GameObject* holder = panel->FindChild("LevelProgress"))
+                FillingLevelCompleteBar::Instance = holder->GetComponent<FillingLevelCompleteBar>();
+        // The item offer belongs to this scene: a card over the level.
+        GameObject& canvas = scene_screens::BuildCanvas(engine_, settings_, scene_screens::kLevelCanvas);
+        if (GameObject* offer = canvas.FindChild("ItemOffer")) {
+            auto* manager = offer->GetComponent<RandomThroughableItemUIManager>();
+            manager->throughableObjectsSprites = itemPictures_;
+            RandomThroughableItemUIManager::instance = manager;
         }
-        FillingLevelCompleteBar::Instance = holder->GetComponent<FillingLevelCompleteBar>();
-    }
-
-    void ensureItemOffer(GameplayManager& hud) {
-        GameObject* offerButtonHolder = hud.unlockRandomItemButton.get();
-        // The offer itself belongs to this scene: a card over the level.
-        ui::Canvas& canvas = ui::CreateCanvas(world_, "LevelCanvas", 5);
-        GameObject& offer = ui::CreatePanel(*canvas.gameObject(), "ItemOffer", ui::palette::kDim);
-        ui::Image& card = ui::CreateImage(offer, "Card", {0.16f, 0.20f, 0.40f, 0.97f},
-                                          Placement::Centre(vec2(0.0f), vec2(820.0f, 900.0f)), 48.0f);
-        ui::CreateText(*card.gameObject(), "Title", "BONUS ITEM", 84.0f, Placement::Top(170.0f, 30.0f),
-                       ui::palette::kYellow)
-            .bold = true;
-        ui::Image& picture = ui::CreateImage(*card.gameObject(), "Picture", vec4(1.0f),
-                                             Placement::Centre(vec2(0.0f, 80.0f), vec2(300.0f, 300.0f)), 24.0f);
-        GameObject* adIcon = ui::CreateText(*card.gameObject(), "AdIcon", "WATCH A VIDEO", 48.0f,
-                                            Placement::Centre(vec2(0.0f, -140.0f), vec2(700.0f, 80.0f)), ui::palette::kOrange)
-                                 .gameObject();
-        GameObject* free = ui::CreateText(*card.gameObject(), "Notification", "FREE!", 60.0f,
-                                          Placement::Centre(vec2(0.0f, -140.0f), vec2(700.0f, 80.0f)), ui::palette::kGreen)
-                               .gameObject();
-        offer.SetActive(false);
-        auto* manager = offer.AddComponent<RandomThroughableItemUIManager>();
-        manager->throughableObjectImage = &picture;
-        manager->throughableObjectsSprites = itemPictures_;
-        manager->adIcon = adIcon;
-        manager->notification = free;
-        RandomThroughableItemUIManager::instance = manager;
-        ui::CreateButton(*card.gameObject(), "TakeButton", "TAKE IT", Placement::Centre(vec2(0.0f, -300.0f), vec2(520.0f, 150.0f)))
-            .BindMethod(manager, "WatchAd", RandomThroughableItemUIManager::kRewardName);
-        auto* closer = offer.AddComponent<ActiveSwitch>();
-        closer->target = &offer;
-        ui::CreateButton(*card.gameObject(), "CloseButton", "X",
-                         Placement::At(vec2(1.0f), vec2(-20.0f, -20.0f), vec2(110.0f, 110.0f)), ui::palette::kRed, 60.0f)
-            .BindMethod(closer, "Hide");
-
-        if (!offerButtonHolder) return;
-        GameObject* buttonObject = childOf(offerButtonHolder, "ItemButton");
-        ui::Button* button = buttonObject ? buttonObject->GetComponent<ui::Button>() : nullptr;
-        if (!button)
-            button = &ui::CreateButton(*offerButtonHolder, "ItemButton", "ITEM", Placement::Fill(), ui::palette::kYellow, 44.0f);
-        button->onClick.ClearBindings();
-        auto* opener = offer.AddComponent<ActiveSwitch>();
-        opener->target = &offer;
-        button->BindMethod(opener, "Show");
-    }
-
-    // Buttons that call the persistent button handler: added once, they stay wired.
-    static void ensureButton(const char* panelName, const std::string& path, const std::string& label, const Placement& at,
-                             vec4 colour, GameplayManager& hud, const char* method, engine::Json argument = nullptr) {
-        GameObject* panel = UI_Manager::Find(panelName);
-        if (!panel) return;
-        const auto slash = path.rfind('/');
-        GameObject* parent = slash == std::string::npos ? panel : panel->FindChild(path.substr(0, slash));
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (!parent || parent->FindChild(name)) return;
-        ui::CreateButton(*parent, name, label, at, colour, 48.0f).BindMethod(&hud, method, std::move(argument));
-    }
-
-    static void ensureLevelEndButtons(GameplayManager& hud) {
-        ensureButton(panels::kLevelFail, "Card/SkipButton", "SKIP  300", Placement::Centre(vec2(0.0f, -390.0f), vec2(460.0f, 110.0f)),
-                     ui::palette::kYellow, hud, "SkipLevelButtonPressed");
-        const struct {
-            const char* name;
-            const char* label;
-            const char* method;
-            vec4 colour;
-        } offers[] = {
-            {"MatchOffer", "MATCH", "PlayMultiplayerMode", ui::palette::kRed},
-            {"SpinOffer", "SPIN", "PlaySpinnerMode", ui::palette::kOrange},
-            {"ScratchOffer", "SCRATCH", "PlayScratcherMode", ui::palette::kBlue},
-            {"RankOffer", "RANK", "PlayLeaderboardMode", {0.58f, 0.36f, 0.90f, 1.0f}},
-        };
-        for (int i = 0; i < 4; ++i)
-            ensureButton(panels::kLevelComplete, offers[i].name, offers[i].label,
-                         Placement::Centre(vec2(-390.0f + 260.0f * static_cast<float>(i), -620.0f), vec2(230.0f, 120.0f)),
-                         offers[i].colour, hud, offers[i].method);
-        ensureButton(panels::kBonusLevel, "Card/YesButton", "PLAY IT!", Placement::Centre(vec2(0.0f, -60.0f), vec2(560.0f, 160.0f)),
-                     ui::palette::kGreen, hud, "YesBonusLevelButtonPressed");
-        if (GameObject* yes = UI_Manager::Find(panels::kBonusLevel) ? UI_Manager::Find(panels::kBonusLevel)->FindChild("Card/YesButton") : nullptr)
-            if (auto* button = yes->GetComponent<ui::Button>(); button && button->onClick.bindingCount() < 2)
-                button->BindMethod(&hud, "WatchRewardedAd", "BonusLevel");
-        if (GameObject* tennis = UI_Manager::Find(panels::kTennisBallPanel); tennis && !tennis->FindChild("Message"))
-            ui::CreateText(*tennis, "Message", "NEW BALL: TENNIS!", 72.0f,
-                           Placement::At(vec2(0.5f, 1.0f), vec2(0.0f, -360.0f), vec2(1000.0f, 120.0f)), ui::palette::kYellow)
-                .bold = true;
     }
 
     engine::Engine& engine_;
+    const SceneSettings& settings_;
     engine::World& world_;
     GameManager& gm_;
     GameObject* templates_ = nullptr;
@@ -574,7 +470,9 @@ private:
 
 }  // namespace
 
-void BuildLevelPlay(engine::Engine& engine, GameManager& controller) { Setup(engine, controller).build(); }
+void BuildLevelPlay(engine::Engine& engine, const SceneSettings& settings, GameManager& controller) {
+    Setup(engine, settings, controller).build();
+}
 
 void RegisterLevelPlay(engine::Engine&) {
     LevelBuilder::Library();

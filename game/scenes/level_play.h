@@ -1,7 +1,9 @@
 #pragma once
 // The level play around the level controller: the ready ball and its "Shoot" zone, the thrown
 // ball templates of every skin, the table balls and throwable items, the fall line, the four
-// sceneries and the weather, the effects, and the buttons of the level-end screens.
+// sceneries and the weather, the effects, and the level's own screen (the item offer).
+#include "game/scenes/scene_settings.h"
+
 class GameManager;
 
 namespace engine {
@@ -19,7 +21,7 @@ inline constexpr float kThrownItemMass = 1.5f;
 inline constexpr float kQuickThrowForce = 5.3f;
 
 // Builds it into the level scene; the controller's object must exist (inactive is fine).
-void BuildLevelPlay(engine::Engine& engine, GameManager& controller);
+void BuildLevelPlay(engine::Engine& engine, const SceneSettings& settings, GameManager& controller);
 
 // Reads and checks the level, scenery and ball files (a bad file stops the game with its
 // message) and lists the statics of the level play.

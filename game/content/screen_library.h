@@ -1,0 +1,50 @@
+#pragma once
+// Every screen of assets/ui/, loaded and checked at start-up: named colours, pictures, styles
+// and templates shared by all files, and the screens built from them. A bad file stops the
+// game with the file, the place (a JSON pointer) and the fault, like a bad level file.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/content/component_catalogue.h"
+#include "game/content/content_error.h"
+#include "game/content/screen_spec.h"
+
+namespace game::content {
+
+struct ScreenFile {
+    std::string label;  // the name messages use
+    std::string text;
+};
+
+class ScreenLibrary {
+public:
+    // What the checks need to know: the component types data may name and the animation clips.
+    struct Names {
+        const ComponentCatalogue* catalogue = nullptr;
+        std::vector<std::string> clips;
+    };
+
+    // Throws LevelContentError listing every fault of every file.
+    static ScreenLibrary Parse(const std::vector<ScreenFile>& files, const Names& names);
+    static std::vector<ContentError> Check(const std::vector<ScreenFile>& files, const Names& names);
+    // Every *.json of the folder, in name order.
+    static ScreenLibrary LoadDirectory(const std::filesystem::path& directory, const Names& names);
+    static std::filesystem::path DefaultDirectory();
+
+    const WidgetSpec* find(std::string_view name) const;
+    // The screen of that name; throws LevelContentError when no file has it.
+    const WidgetSpec& get(std::string_view name) const;
+    // Throws LevelContentError naming every screen of the list that no file has.
+    void require(const std::vector<std::string_view>& names) const;
+    std::vector<std::string> screenNames() const;
+
+private:
+    std::map<std::string, WidgetSpec, std::less<>> screens_;
+    std::string folder_;
+};
+
+}  // namespace game::content

@@ -1,0 +1,90 @@
+#include "game/content/screen_wiring.h"
+
+#include "engine/log/log.h"
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
+#include "engine/ui/button.h"
+
+namespace game::content {
+
+engine::Component* ScreenWiring::nearest(const std::string& type) const {
+    for (const engine::GameObject* o = gameObject(); o; o = o->parent())
+        if (engine::Component* c = o->GetComponentByTypeName(type)) return c;
+    const auto found = gameObject()->world().FindComponentsByTypeName(type, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+engine::Component* ScreenWiring::callTarget(const CallSpec& call) const {
+    if (call.on.empty()) return nearest(call.type);
+    engine::GameObject* object = gameObject()->world().FindByPath(call.on);
+    return object ? object->GetComponentByTypeName(call.type) : nullptr;
+}
+
+void ScreenWiring::fillOnce() {
+    if (filled_) return;
+    filled_ = true;
+    engine::GameObject* self = gameObject();
+    const std::string selfPath = self->path();
+    for (const FillSpec& fill : fills) {
+        engine::Component* target = nearest(fill.type);
+        const engine::FieldInfo* field = target ? target->typeInfo().field(fill.field) : nullptr;
+        if (!field || !field->set) {
+            faults_.push_back(fill.place + ": no " + fill.type + " to fill in");
+            continue;
+        }
+        try {
+            if (field->kind == "list") {
+                engine::Json list = field->get(target);
+                list.push_back(selfPath);
+                field->set(target, list);
+            } else {
+                field->set(target, selfPath);
+            }
+        } catch (const std::exception& e) {
+            faults_.push_back(fill.place + ": " + fill.type + "." + fill.field + ": " + e.what());
+        }
+    }
+    for (const RefValue& ref : refs) {
+        engine::Component* component = ref.component.get();
+        const engine::FieldInfo* field = component ? component->typeInfo().field(ref.field) : nullptr;
+        engine::GameObject* root = screen.get();
+        engine::GameObject* object = root && ref.path == "." ? root : root ? root->FindChild(ref.path) : nullptr;
+        if (!field || !object) {
+            faults_.push_back(ref.place + ": nothing at \"" + ref.path + "\" below the screen");
+            continue;
+        }
+        try {
+            field->set(component, object->path());
+        } catch (const std::exception& e) {
+            faults_.push_back(ref.place + ": " + ref.field + ": " + e.what());
+        }
+    }
+    for (const auto& fault : faults_) engine::Log::error("screen wiring: " + fault);
+}
+
+void ScreenWiring::Wire() {
+    fillOnce();
+    unbound_.clear();
+    auto* button = GetComponent<engine::ui::Button>();
+    // A button the data does not bind is left to the code that binds it.
+    if (!button || calls.empty()) return;
+    button->onClick.ClearBindings();
+    for (const CallSpec& call : calls) {
+        if (engine::Component* target = callTarget(call)) {
+            button->BindMethod(target, call.method, call.argument);
+        } else {
+            unbound_.push_back(call.type + "." + call.method + " (" + call.place + ")");
+        }
+    }
+}
+
+void ScreenWiring::reflect(engine::Reflector<ScreenWiring>& r) {
+    r.property<std::vector<std::string>>("unbound", [](const ScreenWiring& w) { return w.unbound(); })
+        .method("Wire", &ScreenWiring::Wire);
+}
+
+void WireScreens(engine::World& world) {
+    for (ScreenWiring* wiring : world.FindObjectsOfType<ScreenWiring>(true)) wiring->Wire();
+}
+
+}  // namespace game::content

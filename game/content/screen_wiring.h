@@ -1,0 +1,54 @@
+#pragma once
+// What a widget built from assets/ui/ still has to connect once the scene around it exists:
+// the fields it fills in on other components, the references of its own components, and the
+// calls of its button. Wire() fills once and binds the calls afresh each time, so running it
+// after every scene is built keeps each button bound to the components of the scene in play.
+#include <string>
+#include <vector>
+
+#include "engine/object/component.h"
+#include "engine/object/ref.h"
+#include "game/content/screen_spec.h"
+
+namespace game::content {
+
+class ScreenWiring : public engine::Component {
+    TT_COMPONENT(ScreenWiring)
+public:
+    struct RefValue {
+        engine::Ref<engine::Component> component;
+        std::string field;
+        std::string path;   // below the screen; "." is the screen itself
+        std::string place;
+    };
+
+    engine::Ref<engine::GameObject> screen;
+    std::vector<FillSpec> fills;
+    std::vector<RefValue> refs;
+    std::vector<CallSpec> calls;
+
+    // The component a call reaches now: on `on`, else on this object, its parents, then
+    // anywhere in the loaded scenes; null when there is none yet.
+    engine::Component* callTarget(const CallSpec& call) const;
+    // Calls that found no component the last time, "Type.method (place)".
+    const std::vector<std::string>& unbound() const { return unbound_; }
+    // What could not be filled or set (a bug in the data the checks let through), by place.
+    const std::vector<std::string>& faults() const { return faults_; }
+
+    void Wire();
+
+    static void reflect(engine::Reflector<ScreenWiring>& r);
+
+private:
+    engine::Component* nearest(const std::string& type) const;
+    void fillOnce();
+
+    bool filled_ = false;
+    std::vector<std::string> unbound_;
+    std::vector<std::string> faults_;
+};
+
+// Wires every widget built from data in the loaded scenes (inactive ones too).
+void WireScreens(engine::World& world);
+
+}  // namespace game::content

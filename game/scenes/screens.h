@@ -1,0 +1,29 @@
+#pragma once
+// The screens of assets/ui/ the scene builders build, and how they build and wire them.
+#include <array>
+#include <string_view>
+
+#include "game/content/screen_builder.h"
+#include "game/scenes/scene_settings.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace scene_screens {
+
+inline constexpr const char* kSplashCanvas = "SplashCanvas";
+inline constexpr const char* kMatchCanvas = "MatchCanvas";
+inline constexpr const char* kLevelCanvas = "LevelCanvas";
+// Besides the registered panels, which are screens of the same names.
+inline constexpr std::array<const char*, 3> kSceneScreens = {kSplashCanvas, kMatchCanvas, kLevelCanvas};
+
+game::content::ScreenParts Parts(const SceneSettings& settings);
+// A canvas screen as a root object of the scene being built.
+engine::GameObject& BuildCanvas(engine::Engine& engine, const SceneSettings& settings, std::string_view name);
+// Connects every data-built widget of the loaded scenes and runs the wiring check; call it
+// last when a scene is built.
+void Finish(engine::Engine& engine);
+
+}  // namespace scene_screens

@@ -1,0 +1,145 @@
+// Faulty screen files stop the game with the file, the place and the fault.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/content/screen_library.h"
+#include "game/scenes/scene_settings.h"
+#include "game/scenes/screen_types.h"
+
+namespace {
+
+using game::content::ContentError;
+using game::content::ScreenFile;
+using game::content::ScreenLibrary;
+
+ScreenLibrary::Names names() {
+    ScreenLibrary::Names n;
+    n.catalogue = &ScreenComponentTypes();
+    n.clips = {"playButtonPulse"};
+    return n;
+}
+
+const char* kShared = R"({
+  "colours": {"red": [0.9, 0.2, 0.2, 1]},
+  "styles": {"button": {"kind": "button", "fontSize": 64}},
+  "templates": {"card": {"children": [{"name": "Card", "kind": "image", "slot": true,
+                                        "children": [{"name": "Title", "kind": "text", "text": "${title}"}]}]}}
+})";
+
+struct BadFile {
+    const char* what;
+    const char* widget;  // the one child of screen "main_menu"
+    const char* place;
+    const char* fault;
+};
+
+class BadScreenFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadScreenFile, NamesTheFileThePlaceAndTheFault) {
+    const BadFile& c = GetParam();
+    const std::string text = std::string(R"({"screens": {"main_menu": {"children": [)") + c.widget + "]}}}";
+    const auto errors = ScreenLibrary::Check({{"styles.json", kShared}, {"menu.json", text}}, names());
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0].message() + " / " + errors.back().message());
+    EXPECT_EQ(errors[0].file, "menu.json");
+    EXPECT_EQ(errors[0].place, c.place);
+    EXPECT_NE(errors[0].problem.find(c.fault), std::string::npos) << errors[0].problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScreenFile,
+    ::testing::Values(
+        BadFile{"unknown widget", R"({"name": "A", "kind": "slider"})", "/screens/main_menu/children/0/kind",
+                "unknown widget kind \"slider\""},
+        BadFile{"unknown field", R"({"name": "A", "kind": "text", "colur": "red"})",
+                "/screens/main_menu/children/0/colur", "unknown field \"colur\" (did you mean \"colour\"?)"},
+        BadFile{"field of another kind", R"({"name": "A", "kind": "text", "onClick": "UI_Manager.HidePanel"})",
+                "/screens/main_menu/children/0/onClick", "\"onClick\" does not belong on a text"},
+        BadFile{"unknown type", R"({"name": "A", "style": "button", "onClick": "GamePlayManager.NextButtonPressed"})",
+                "/screens/main_menu/children/0/onClick",
+                "no component type is named \"GamePlayManager\" (did you mean \"GameplayManager\"?)"},
+        BadFile{"unknown method", R"({"name": "A", "style": "button", "onClick": ["GameplayManager.NextButtonPresed"]})",
+                "/screens/main_menu/children/0/onClick/0", "GameplayManager has no method \"NextButtonPresed\""},
+        BadFile{"argument missing", R"({"name": "A", "style": "button", "onClick": {"call": "UI_Manager.HidePanel"}})",
+                "/screens/main_menu/children/0/onClick", "UI_Manager.HidePanel takes a string, but the call gives none"},
+        BadFile{"argument too many",
+                R"({"name": "A", "style": "button", "onClick": {"call": "GameplayManager.NextButtonPressed", "arg": 1}})",
+                "/screens/main_menu/children/0/onClick/arg", "takes no argument, but the call gives one"},
+        BadFile{"argument of the wrong type",
+                R"({"name": "A", "style": "button", "onClick": {"call": "UI_Manager.SceneSwitch", "arg": "three"}})",
+                "/screens/main_menu/children/0/onClick/arg", "UI_Manager.SceneSwitch takes an int, got the text \"three\""},
+        BadFile{"unknown component", R"({"name": "A", "components": ["ButtonSoundz"]})",
+                "/screens/main_menu/children/0/components/0", "no component type is named \"ButtonSoundz\""},
+        BadFile{"unknown fill", R"({"name": "A", "fills": ["SoundSettings.soundOnn"]})",
+                "/screens/main_menu/children/0/fills/0", "SoundSettings has no field \"soundOnn\""},
+        BadFile{"unknown colour", R"({"name": "A", "kind": "image", "colour": "rde"})",
+                "/screens/main_menu/children/0/colour", "no colour is named \"rde\" (did you mean \"red\"?)"},
+        BadFile{"unknown clip", R"({"name": "A", "animations": ["playButtonPulsee"]})",
+                "/screens/main_menu/children/0/animations/0", "no animation clip is named \"playButtonPulsee\""},
+        BadFile{"two placements", R"({"name": "A", "fill": true, "top": 100})", "/screens/main_menu/children/0/top",
+                "a widget is placed one way"},
+        BadFile{"missing name", R"({"kind": "text"})", "/screens/main_menu/children/0", "missing \"name\""}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// A fault inside a template is reported where the template says it, and where it was used.
+TEST(ScreenFiles, AFaultInATemplateNamesBothPlaces) {
+    const auto errors = ScreenLibrary::Check(
+        {{"styles.json", kShared}, {"menu.json", R"({"screens": {"main_menu": {"children": [{"name": "A", "use": "card"}]}}})"}},
+        names());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "styles.json");
+    EXPECT_EQ(errors[0].place,
+              "/templates/card/children/0/children/0/text (template \"card\", used at /screens/main_menu/children/0)");
+    EXPECT_NE(errors[0].problem.find("\"${title}\" has no value"), std::string::npos) << errors[0].problem;
+}
+
+TEST(ScreenFiles, ATemplatesSlotTakesTheUsersChildren) {
+    const auto library = ScreenLibrary::Parse(
+        {{"styles.json", kShared},
+         {"menu.json",
+          R"({"screens": {"main_menu": {"use": "card", "params": {"title": "HI"}, "children": [{"name": "B", "kind": "text"}]}}})"}},
+        names());
+    const auto& menu = library.get("main_menu");
+    ASSERT_EQ(menu.children.size(), 1u);
+    const auto& card = menu.children[0];
+    ASSERT_EQ(card.children.size(), 2u);
+    EXPECT_EQ(card.children[0].text, "HI");
+    EXPECT_EQ(card.children[1].name, "B");
+}
+
+TEST(ScreenFiles, ABadFolderStopsTheStartWithTheFileAndPlace) {
+    const std::string dir = ::testing::TempDir() + "tintoss-ui-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(ScreenLibrary::DefaultDirectory(), dir, std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream out(dir + "/extra.json");
+        out << R"({"screens": {"Extra": {"children": [{"name": "X", "kind": "button", "onClick": "UI_Manager.Nope"}]}}})";
+    }
+    SceneSettings settings = SceneSettings::LoadFile(SceneSettings::DefaultPath());
+    try {
+        settings.LoadScreens(dir);
+        FAIL() << "a bad screen file was accepted";
+    } catch (const game::content::LevelContentError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir + "/extra.json: /screens/Extra/children/0/onClick: UI_Manager has no method \"Nope\""),
+                  std::string::npos)
+            << e.what();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScreenFiles, TheGamesOwnScreensLoad) {
+    const SceneSettings settings = SceneSettings::LoadDefault();
+    ASSERT_TRUE(settings.screens);
+    EXPECT_NE(settings.screens->find("hud_bar"), nullptr);
+}
+
+}  // namespace
