@@ -65,9 +65,10 @@ TEST_F(SceneWiringTest, EveryLevelModeResolvesAndBindsEveryDataCall) {
 }
 
 TEST_F(SceneWiringTest, TheMenuLeavesOnlyTheLevelsCallsOpen) {
-    for (const auto& line : unbound(engine.world()))
-        if (line.find("/ItemButton: ") == std::string::npos)  // opens the level's item offer
+    for (const auto& line : unbound(engine.world())) {
+        if (line.find("/ItemButton: ") != std::string::npos) continue;  // opens the level's item offer
         EXPECT_NE(line.find("GameManager."), std::string::npos) << line;
+    }
     EXPECT_FALSE(unbound(engine.world()).empty()) << "the level-end buttons wait for the level";
 }
 
