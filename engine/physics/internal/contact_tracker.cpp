@@ -120,10 +120,14 @@ bool ContactTracker::frozen(const ColliderSlot& s) {
     return b && b->inWorld && (!s.trigger || s.inWorld) && !b->body->isActive();
 }
 
-// Kinematic bodies get their velocity from this step's move.
+// Kinematic bodies get their velocity from this step's move; a body asleep before the step was still.
 glm::vec3 ContactTracker::preStepVelocityOf(const ColliderSlot& s) const {
-    if (!s.owner) return glm::vec3(0.0f);
-    return toGlm(s.owner->kinematic ? s.owner->body->getLinearVelocity() : s.owner->preStepVelocity);
+    const BodySlot* b = s.owner;
+    if (!b) return glm::vec3(0.0f);
+    if (b->kinematic) return toGlm(b->body->getLinearVelocity());
+    if (b->awakeForStep == records_.steps) return toGlm(b->preStepVelocity);
+    // Asleep since the last step: Bullet stills it only during the next one.
+    return b->awakeForStep == records_.steps - 1 ? toGlm(b->asleepVelocity) : glm::vec3(0.0f);
 }
 
 void ContactTracker::queueEvent(const Pair& p, bool enter, std::size_t firstTouch, std::size_t endTouch) {

@@ -50,6 +50,8 @@ void PhysicsBookkeeping::removeBody(BodySlot* slot) {
         r.markDirty(s);
     }
     std::erase(r.dirtyBodies, slot);
+    std::erase(r.forced, slot);
+    std::erase(r.movers, slot);
     const std::size_t index = slot->index;
     std::swap(r.bodies[index], r.bodies.back());
     r.bodies[index]->index = index;
@@ -153,6 +155,7 @@ void PhysicsBookkeeping::teleport(BodySlot* slot, const std::optional<glm::vec3>
 
 void PhysicsBookkeeping::moveKinematic(BodySlot* slot, const std::optional<glm::vec3>& position,
                                        const std::optional<glm::quat>& rotation) {
+    if (!slot->movePosition && !slot->moveRotation) records_.movers.push_back(slot);
     if (position) slot->movePosition = toBt(*position);
     if (rotation) slot->moveRotation = toBt(glm::normalize(*rotation));
 }
@@ -164,14 +167,14 @@ void PhysicsBookkeeping::applyForce(BodySlot* slot, const glm::vec3& force, cons
     const btVector3 t = toBt(torque);
     switch (mode) {
         case ForceMode::Force:
+            queueForces(*slot);
             slot->force += f;
             slot->torque += t;
-            slot->hasPending = true;
             return;
         case ForceMode::Acceleration:
+            queueForces(*slot);
             slot->acceleration += f;
             slot->angularAcceleration += t;
-            slot->hasPending = true;
             return;
         case ForceMode::Impulse:
             // The inertia needs the finished shape.
@@ -187,11 +190,18 @@ void PhysicsBookkeeping::applyForce(BodySlot* slot, const glm::vec3& force, cons
     body.activate(true);
 }
 
+void PhysicsBookkeeping::queueForces(BodySlot& slot) {
+    if (slot.hasPending) return;
+    slot.hasPending = true;
+    records_.forced.push_back(&slot);
+}
+
 void PhysicsBookkeeping::sleep(BodySlot* slot) {
     if (slot->kinematic) return;
     slot->body->setLinearVelocity(btVector3(0, 0, 0));
     slot->body->setAngularVelocity(btVector3(0, 0, 0));
     slot->body->setActivationState(ISLAND_SLEEPING);
+    slot->asleepVelocity = btVector3(0, 0, 0);
 }
 
 void PhysicsBookkeeping::wakeUp(BodySlot* slot) {

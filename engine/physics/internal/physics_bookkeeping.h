@@ -49,6 +49,8 @@ public:
     glm::vec3 inertiaTensor(const BodySlot* slot);
 
 private:
+    void queueForces(BodySlot& slot);
+
     PhysicsRecords& records_;
     BodyStructure& structure_;
     TransformSync& sync_;

@@ -101,11 +101,13 @@ struct BodySlot {
     std::uint64_t signature = 0;
     // Accumulated for the next step: forces (N), accelerations, torques (N m), angular accelerations.
     btVector3 force{0, 0, 0}, acceleration{0, 0, 0}, torque{0, 0, 0}, angularAcceleration{0, 0, 0};
-    bool hasPending = false;
+    bool hasPending = false;  // and listed in PhysicsRecords::forced
     btVector3 preStepVelocity{0, 0, 0};
-    std::optional<btVector3> movePosition;
+    btVector3 asleepVelocity{0, 0, 0};  // as the step in which it fell asleep left it
+    // The step whose start found the body awake; its pre-step velocity holds only for that step.
+    long long awakeForStep = -1;
+    std::optional<btVector3> movePosition;  // and listed in PhysicsRecords::movers
     std::optional<btQuaternion> moveRotation;
-    bool wasActive = false;
     bool kinematic = false;
     bool inWorld = false;
     bool dirty = false;
@@ -158,6 +160,9 @@ struct PhysicsRecords {
     std::vector<ColliderSlot*> statics;
     std::vector<BodySlot*> dirtyBodies;
     std::vector<ColliderSlot*> dirtyColliders;
+    // Bodies with forces queued, and bodies with a MovePosition / MoveRotation target, for the next step.
+    std::vector<BodySlot*> forced;
+    std::vector<BodySlot*> movers;
     bool structureDirty = false;
     // Something was added, removed or rebuilt since contacts were last collected.
     bool structureChangedSinceContacts = false;

@@ -21,13 +21,16 @@ void TransformSync::push(bool beforeStep) {
             records_.markDirty(&b);
             continue;
         }
-        pushBody(b, go, beforeStep);
+        pushBody(b, go);
     }
+    if (beforeStep)
+        for (BodySlot* b : records_.movers)
+            if (b->inWorld && !b->dirty) placeAtTarget(*b);
     for (std::size_t i = 0; i < records_.statics.size(); ++i) pushStatic(*records_.statics[i]);
     structure_.flush();
 }
 
-void TransformSync::pushBody(BodySlot& b, GameObject& go, bool beforeStep) {
+void TransformSync::pushBody(BodySlot& b, GameObject& go) {
     btRigidBody& body = *b.body;
     const std::uint64_t sig = signatureOf(&go);
     if (sig != b.signature) {
@@ -56,18 +59,20 @@ void TransformSync::pushBody(BodySlot& b, GameObject& go, bool beforeStep) {
         moveTriggers(b);
     }
     if (b.collidersOnChildren > 0 && attachedCollidersMoved(b, go)) records_.markDirty(&b);
-    if (beforeStep && (b.movePosition || b.moveRotation)) {
-        btTransform target = body.getWorldTransform();
-        if (b.movePosition) target.setOrigin(*b.movePosition);
-        if (b.moveRotation) target.setRotation(*b.moveRotation);
-        body.setWorldTransform(target);
-        if (!b.kinematic) {
-            body.setInterpolationWorldTransform(target);
-            body.activate(true);
-        }
-        records_.world.updateSingleAabb(&body);
-        moveTriggers(b);
+}
+
+void TransformSync::placeAtTarget(BodySlot& b) {
+    btRigidBody& body = *b.body;
+    btTransform target = body.getWorldTransform();
+    if (b.movePosition) target.setOrigin(*b.movePosition);
+    if (b.moveRotation) target.setRotation(*b.moveRotation);
+    body.setWorldTransform(target);
+    if (!b.kinematic) {
+        body.setInterpolationWorldTransform(target);
+        body.activate(true);
     }
+    records_.world.updateSingleAabb(&body);
+    moveTriggers(b);
 }
 
 // A child object that carries one of the body's colliders moved relative to the body.
@@ -134,45 +139,60 @@ void TransformSync::writeBack(BodySlot& b) {
     b.signature = signatureOf(b.rigidbody->gameObject());
 }
 
+// Only bodies that moved: kinematic bodies sent to a target (first, as they may carry the
+// others), then what Bullet moved, awake now or awake before the step (asleep since).
 void TransformSync::pull() {
-    for (std::size_t i = 0; i < records_.bodies.size(); ++i) {
-        BodySlot& b = *records_.bodies[i];
-        if (!b.inWorld) continue;
-        const bool moved = b.kinematic ? (b.movePosition || b.moveRotation) : (b.wasActive || b.body->isActive());
-        b.movePosition.reset();
-        b.moveRotation.reset();
-        if (!moved) continue;
+    std::erase_if(records_.movers, [this](BodySlot* b) {
+        // Targets wait while the body is out of the world.
+        if (!b->inWorld) return false;
+        if (b->kinematic) writeBack(*b);
+        b->movePosition.reset();
+        b->moveRotation.reset();
+        return true;
+    });
+    const btAlignedObjectArray<btRigidBody*>& moving = records_.world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody* body = moving[i];
+        if (body->isKinematicObject()) continue;
+        auto& b = *static_cast<BodySlot*>(body->getUserPointer());
+        if (b.awakeForStep != records_.steps && !body->isActive()) continue;
         writeBack(b);
-        if (!b.kinematic) moveTriggers(b);
+        moveTriggers(b);
+        // Fell asleep in this step: the next step starts from here, and Bullet stills it only then.
+        if (!body->isActive()) b.asleepVelocity = body->getLinearVelocity();
     }
 }
 
+// Queued forces first (they wake the body), then drag on every awake body.
 void TransformSync::applyPendingAndDrag(float step) {
-    for (std::size_t i = 0; i < records_.bodies.size(); ++i) {
-        BodySlot& b = *records_.bodies[i];
-        if (!b.inWorld || b.kinematic) {
-            b.hasPending = false;
-            continue;
-        }
-        btRigidBody& body = *b.body;
-        if (b.hasPending) {
-            const btVector3 dv = (b.force * body.getInvMass() + b.acceleration) * step;
-            const btVector3 dw = angularChange(body, b.torque) * step + b.angularAcceleration * step;
-            body.setLinearVelocity(body.getLinearVelocity() + dv * body.getLinearFactor());
-            body.setAngularVelocity(body.getAngularVelocity() + dw * body.getAngularFactor());
-            body.activate(true);
-            b.force = b.acceleration = b.torque = b.angularAcceleration = btVector3(0, 0, 0);
-            b.hasPending = false;
-        }
-        b.wasActive = body.isActive();
-        if (b.wasActive) {
-            const Rigidbody& rb = *b.rigidbody;
-            if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag() * step));
-            if (rb.angularDrag() > 0)
-                body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag() * step));
-        }
+    for (BodySlot* b : records_.forced) applyPending(*b, step);
+    records_.forced.clear();
+    const long long thisStep = records_.steps + 1;
+    const btAlignedObjectArray<btRigidBody*>& moving = records_.world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody& body = *moving[i];
+        if (!body.isActive() || body.isKinematicObject()) continue;
+        auto& b = *static_cast<BodySlot*>(body.getUserPointer());
+        b.awakeForStep = thisStep;
+        const Rigidbody& rb = *b.rigidbody;
+        if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag() * step));
+        if (rb.angularDrag() > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag() * step));
         b.preStepVelocity = body.getLinearVelocity();
     }
+}
+
+void TransformSync::applyPending(BodySlot& b, float step) {
+    btRigidBody& body = *b.body;
+    if (b.inWorld && !b.kinematic) {
+        const btVector3 dv = (b.force * body.getInvMass() + b.acceleration) * step;
+        const btVector3 dw = angularChange(body, b.torque) * step + b.angularAcceleration * step;
+        body.setLinearVelocity(body.getLinearVelocity() + dv * body.getLinearFactor());
+        body.setAngularVelocity(body.getAngularVelocity() + dw * body.getAngularFactor());
+        body.activate(true);
+        b.force = b.acceleration = b.torque = b.angularAcceleration = btVector3(0, 0, 0);
+    }
+    b.hasPending = false;
 }
 
 }  // namespace engine

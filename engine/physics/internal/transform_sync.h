@@ -19,7 +19,9 @@ public:
     void moveTriggers(BodySlot& b);
 
 private:
-    void pushBody(BodySlot& b, GameObject& go, bool beforeStep);
+    void pushBody(BodySlot& b, GameObject& go);
+    void placeAtTarget(BodySlot& b);
+    void applyPending(BodySlot& b, float step);
     bool attachedCollidersMoved(BodySlot& b, const GameObject& go);
     bool shapeScaleChanged(const BodySlot& b) const;
     void pushStatic(ColliderSlot& s);
