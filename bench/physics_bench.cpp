@@ -1,6 +1,6 @@
 // The physics step of a level through our layer against bare Bullet stepping the same bodies in
-// the same run (targets: ratio <= 1.15; a headless level runs >= 500 simulated seconds per wall
-// second). A level: stands carrying ten-can pyramids, a table with four balls, one thrown ball,
+// the same run (targets: ratio <= 1.05 at every size, the cost per body about the same at every
+// size; a headless level runs >= 500 simulated seconds per wall second). A level: stands carrying ten-can pyramids, a table with four balls, one thrown ball,
 // the floor and the bottom trigger.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -133,6 +133,13 @@ struct BareLevel {
         thrown = addBody(std::make_unique<btSphereShape>(kBallRadius), l.thrownFrom, kBallMass, kBallRadius);
     }
 
+    std::size_t awakeBodies() const {
+        std::size_t n = 0;
+        for (const auto& o : objects)
+            if (btRigidBody::upcast(o.get()) && o->isActive()) ++n;
+        return n;
+    }
+
     ~BareLevel() {
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
@@ -172,6 +179,7 @@ double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).co
 void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
     const LevelLayout layout = layoutWith(static_cast<int>(state.range(0)));
     double ours = 0.0, bare = 0.0;
+    std::size_t bodies = 0, awakeOurs = 0, awakeBare = 0;
     for (auto _ : state) {
         double oursThisRound = 0.0;
         {
@@ -183,6 +191,10 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
             const auto start = Clock::now();
             for (int i = 0; i < kTimedSteps; ++i) physics.fixedStep(kStep);
             oursThisRound = secondsOf(Clock::now() - start);
+            bodies = physics.bodyCount();
+            awakeOurs = 0;
+            for (engine::Rigidbody* rb : e.world().FindObjectsOfType<engine::Rigidbody>())
+                if (!rb->IsSleeping()) ++awakeOurs;
         }
         {
             BareLevel level(layout);
@@ -191,6 +203,7 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
             const auto start = Clock::now();
             for (int i = 0; i < kTimedSteps; ++i) level.world.stepSimulation(kStep, 0, kStep);
             bare += secondsOf(Clock::now() - start);
+            awakeBare = level.awakeBodies();
         }
         ours += oursThisRound;
         state.SetIterationTime(oursThisRound);
@@ -199,6 +212,13 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
     state.counters["ours_us_per_step"] = ours / steps * 1e6;
     state.counters["bare_us_per_step"] = bare / steps * 1e6;
     state.counters["ratio"] = bare > 0 ? ours / bare : 0.0;
+    // Linear growth shows as the same cost per body at every size.
+    const double perBody = bodies > 0 ? 1e6 / (steps * static_cast<double>(bodies)) : 0.0;
+    state.counters["ours_us_per_body"] = ours * perBody;
+    state.counters["extra_us_per_body"] = (ours - bare) * perBody;
+    // Bodies still awake after the timed steps: a stack that never sleeps costs every step.
+    state.counters["awake_ours"] = static_cast<double>(awakeOurs);
+    state.counters["awake_bare"] = static_cast<double>(awakeBare);
 }
 BENCHMARK(BM_PhysicsStepVsBareBullet)->ArgName("cans")->Arg(10)->Arg(40)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/physics/internal/physics_bookkeeping.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"
 
@@ -22,7 +23,8 @@ Collider::~Collider() {
 }
 
 void Collider::Awake() {
-    world_ = PhysicsWorld::of(engine());
+    PhysicsWorld* physics = PhysicsWorld::of(engine());
+    world_ = physics ? &physics->bookkeeping() : nullptr;
     if (world_) slot_ = world_->addCollider(*this);
 }
 

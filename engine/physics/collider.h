@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsBookkeeping;
 class Rigidbody;
 struct ColliderSlot;
 
@@ -63,7 +63,7 @@ protected:
     bool acceptLength(float value, const char* what) const;
 
 private:
-    PhysicsWorld* world_ = nullptr;
+    PhysicsBookkeeping* world_ = nullptr;
     ColliderSlot* slot_ = nullptr;
     glm::vec3 center_{0.0f};
     float friction_ = 0.6f;

@@ -5,10 +5,8 @@
 // dynamic ones) are pushed in before the step, awake dynamic bodies are written back after it.
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/collision.h"
@@ -20,7 +18,7 @@ namespace engine {
 
 class Engine;
 class Collider;
-struct ColliderSlot;
+class PhysicsBookkeeping;
 
 class PhysicsWorld : public EngineModule {
 public:
@@ -51,34 +49,8 @@ public:
     std::size_t touchingPairCount() const;
     long long stepCount() const;
 
-    // --- Bookkeeping for Rigidbody and the colliders, not for game code -----------------------
-    BodySlot* addBody(Rigidbody& body);
-    void removeBody(BodySlot* slot);
-    // Mass, drag, gravity, kinematic, constraints or detection mode changed.
-    void bodySettingsChanged(BodySlot* slot);
-    // The body's object was switched on or off.
-    void bodyPlacementChanged(BodySlot* slot);
-    ColliderSlot* addCollider(Collider& collider);
-    void removeCollider(ColliderSlot* slot);
-    // Shape, trigger flag, material, or the collider was switched on or off.
-    void colliderChanged(ColliderSlot* slot);
-    Rigidbody* rigidbodyOf(const ColliderSlot* slot) const;
-
-    glm::vec3 velocity(const BodySlot* slot) const;
-    void setVelocity(BodySlot* slot, const glm::vec3& v);
-    glm::vec3 angularVelocity(const BodySlot* slot) const;
-    void setAngularVelocity(BodySlot* slot, const glm::vec3& w);
-    glm::vec3 bodyPosition(const BodySlot* slot) const;
-    glm::quat bodyRotation(const BodySlot* slot) const;
-    void teleport(BodySlot* slot, const std::optional<glm::vec3>& position, const std::optional<glm::quat>& rotation);
-    void moveKinematic(BodySlot* slot, const std::optional<glm::vec3>& position,
-                       const std::optional<glm::quat>& rotation);
-    // World-space force and torque, turned into velocity changes as the mode says.
-    void applyForce(BodySlot* slot, const glm::vec3& force, const glm::vec3& torque, ForceMode mode);
-    void sleep(BodySlot* slot);
-    void wakeUp(BodySlot* slot);
-    bool isSleeping(const BodySlot* slot) const;
-    glm::vec3 inertiaTensor(const BodySlot* slot);
+    // Where Rigidbody and the colliders keep their records (engine/physics/internal).
+    PhysicsBookkeeping& bookkeeping();
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/physics/internal/physics_bookkeeping.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"
 
@@ -33,7 +34,8 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::Awake() {
-    world_ = PhysicsWorld::of(engine());
+    PhysicsWorld* physics = PhysicsWorld::of(engine());
+    world_ = physics ? &physics->bookkeeping() : nullptr;
     if (world_) slot_ = world_->addBody(*this);
 }
 

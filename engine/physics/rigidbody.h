@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class PhysicsWorld;
+class PhysicsBookkeeping;
 struct BodySlot;
 
 // How a force or torque changes the motion (m: mass, or the inertia tensor for torques;
@@ -118,7 +118,7 @@ private:
     bool acceptNumber(float v, const char* what) const;
     bool acceptRotation(const glm::quat& q, const char* what) const;
 
-    PhysicsWorld* world_ = nullptr;
+    PhysicsBookkeeping* world_ = nullptr;
     BodySlot* slot_ = nullptr;
     float mass_ = 1.0f;
     float drag_ = 0.0f;

@@ -1,0 +1,95 @@
+#include "engine/physics/internal/physics_records.h"
+
+#include "engine/object/game_object.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+namespace physics_detail {
+
+std::uint64_t signatureOf(const GameObject* o, const GameObject* stopAt) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    for (; o && o != stopAt; o = o->parent()) {
+        mix(o->transform().changeCount());
+        mix(reinterpret_cast<std::uintptr_t>(o));
+    }
+    return h;
+}
+
+std::string whereIs(const Component& c) {
+    if (!c.gameObject()) return "an unattached component";
+    std::string where = "'";
+    where += c.gameObject()->path();
+    where += '\'';
+    return where;
+}
+
+btVector3 angularChange(const btRigidBody& body, const btVector3& torque) {
+    const btMatrix3x3& r = body.getWorldTransform().getBasis();
+    const btVector3 local = r.transpose() * torque;
+    return r * (local * body.getInvInertiaDiagLocal());
+}
+
+}  // namespace physics_detail
+
+namespace {
+
+// A body slower than this for kSleepDelay seconds rests until something wakes it.
+constexpr float kSleepDelay = 0.5f;  // s
+
+}  // namespace
+
+PhysicsRecords::PhysicsRecords() {
+    // Bullet keeps the sleep delay process-wide; every world we make wants the same one.
+    gDeactivationTime = kSleepDelay;
+    world.setGravity(btVector3(0, PhysicsWorld::kDefaultGravityY, 0));
+    // We update the bounds of static objects ourselves when they move.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsRecords::~PhysicsRecords() {
+    // Take everything out of Bullet before the slots go.
+    for (auto& b : bodies)
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+    for (auto& c : colliders)
+        if (c->inWorld) world.removeCollisionObject(c->object.get());
+}
+
+// Room for the contacts of a level of a few hundred cans without allocating; bigger scenes
+// still work, Bullet then allocates each further contact pair as it appears.
+btDefaultCollisionConstructionInfo PhysicsRecords::poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
+void PhysicsRecords::markDirty(ColliderSlot* s) {
+    if (!s || s->dirty) return;
+    s->dirty = true;
+    dirtyColliders.push_back(s);
+    structureDirty = true;
+}
+
+void PhysicsRecords::markDirty(BodySlot* b) {
+    if (!b || b->dirty) return;
+    b->dirty = true;
+    dirtyBodies.push_back(b);
+    structureDirty = true;
+}
+
+void PhysicsRecords::wakeBodiesAround(const btCollisionObject& object) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (auto* body = btRigidBody::upcast(o); body && !body->isStaticOrKinematicObject()) body->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 slack(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(lo - slack, hi + slack, waker);
+}
+
+}  // namespace engine

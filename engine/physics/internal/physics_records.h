@@ -1,0 +1,178 @@
+#pragma once
+// The physics world's own records: the Bullet world and one slot per body and per collider.
+// Only engine/physics includes this; game code sees Rigidbody, the colliders and PhysicsWorld.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+struct BodySlot;
+
+namespace physics_detail {
+
+// Broadphase groups. Bullet pairs two objects only when each one's group is in the other's mask,
+// which gives the engine's rules: statics never meet statics, triggers need a body on one side,
+// kinematic bodies meet only what can be pushed or reported.
+inline constexpr int kDynamicGroup = 1 << 0;
+inline constexpr int kKinematicGroup = 1 << 1;
+inline constexpr int kStaticGroup = 1 << 2;
+inline constexpr int kBodyTriggerGroup = 1 << 3;
+inline constexpr int kStaticTriggerGroup = 1 << 4;
+inline constexpr int kQueryGroup = 1 << 5;
+
+inline constexpr int kDynamicMask =
+    kDynamicGroup | kKinematicGroup | kStaticGroup | kBodyTriggerGroup | kStaticTriggerGroup | kQueryGroup;
+inline constexpr int kKinematicMask = kDynamicGroup | kBodyTriggerGroup | kStaticTriggerGroup | kQueryGroup;
+inline constexpr int kStaticMask = kDynamicGroup | kBodyTriggerGroup | kQueryGroup;
+inline constexpr int kBodyTriggerMask =
+    kDynamicGroup | kKinematicGroup | kStaticGroup | kBodyTriggerGroup | kStaticTriggerGroup | kQueryGroup;
+inline constexpr int kStaticTriggerMask = kDynamicGroup | kKinematicGroup | kBodyTriggerGroup | kQueryGroup;
+inline constexpr int kEveryGroup = -1;
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+inline btTransform poseOf(const glm::vec3& position, const glm::quat& rotation) {
+    return btTransform(toBt(glm::normalize(rotation)), toBt(position));
+}
+
+// Changes whenever the object or one of its parents moved, turned, rescaled or was reparented.
+std::uint64_t signatureOf(const GameObject* o, const GameObject* stopAt = nullptr);
+
+// The component's object for a warning.
+std::string whereIs(const Component& c);
+
+// I^-1 * torque in world axes.
+btVector3 angularChange(const btRigidBody& body, const btVector3& torque);
+
+}  // namespace physics_detail
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    std::size_t index = 0;  // in PhysicsRecords::colliders
+    // The body it moves with (as part of its shape, or as a trigger that follows it).
+    BodySlot* owner = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers on bodies have a collision object of their own.
+    std::unique_ptr<btCollisionObject> object;
+    // Shape pose in the owner body's frame, or (static) in its object's frame.
+    btTransform offset = btTransform::getIdentity();
+    glm::vec3 builtScale{1.0f};
+    std::uint64_t signature = 0;
+    float volume = 0.0f;
+    float innerRadius = 0.0f;
+    int pairCount = 0;
+    bool trigger = false;
+    bool inWorld = false;
+    bool isStatic = false;
+    bool dirty = false;
+};
+
+struct BodySlot {
+    Rigidbody* rigidbody = nullptr;
+    std::size_t index = 0;  // in PhysicsRecords::bodies
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderSlot*> solids;    // children of the compound, in order
+    std::vector<ColliderSlot*> triggers;  // follow the body
+    int collidersOnChildren = 0;          // of solids and triggers, those not on the body's object
+    std::uint64_t signature = 0;
+    // Accumulated for the next step: forces (N), accelerations, torques (N m), angular accelerations.
+    btVector3 force{0, 0, 0}, acceleration{0, 0, 0}, torque{0, 0, 0}, angularAcceleration{0, 0, 0};
+    bool hasPending = false;  // and listed in PhysicsRecords::forced
+    btVector3 preStepVelocity{0, 0, 0};
+    btVector3 asleepVelocity{0, 0, 0};  // as the step in which it fell asleep left it
+    // The step whose start found the body awake; its pre-step velocity holds only for that step.
+    long long awakeForStep = -1;
+    std::optional<btVector3> movePosition;  // and listed in PhysicsRecords::movers
+    std::optional<btQuaternion> moveRotation;
+    bool kinematic = false;
+    bool inWorld = false;
+    bool dirty = false;
+};
+
+namespace physics_detail {
+
+// The collider a Bullet object (and, for a compound, its child) stands for.
+inline ColliderSlot* slotOf(const btCollisionObject* o, int child) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() == 0) return nullptr;
+        if (child < 0 || child >= compound->getNumChildShapes()) child = 0;
+        shape = compound->getChildShape(child);
+    }
+    return static_cast<ColliderSlot*>(shape->getUserPointer());
+}
+
+// A subclass only to see which manifolds are Bullet's predictive CCD contacts of this step.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictiveManifolds(std::vector<const btPersistentManifold*>& out) const {
+        out.clear();
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i) out.push_back(m_predictiveManifolds[i]);
+    }
+};
+
+}  // namespace physics_detail
+
+struct PhysicsRecords {
+    PhysicsRecords();
+    ~PhysicsRecords();
+    PhysicsRecords(const PhysicsRecords&) = delete;
+    PhysicsRecords& operator=(const PhysicsRecords&) = delete;
+
+    static btDefaultCollisionConstructionInfo poolSizes();
+
+    // Declared before the Bullet world: the slots hold what the world points to.
+    btEmptyShape emptyShape;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    btDefaultCollisionConfiguration config{poolSizes()};
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<ColliderSlot*> statics;
+    std::vector<BodySlot*> dirtyBodies;
+    std::vector<ColliderSlot*> dirtyColliders;
+    // Bodies with forces queued, and bodies with a MovePosition / MoveRotation target, for the next step.
+    std::vector<BodySlot*> forced;
+    std::vector<BodySlot*> movers;
+    bool structureDirty = false;
+    // Something was added, removed or rebuilt since contacts were last collected.
+    bool structureChangedSinceContacts = false;
+    long long steps = 0;
+
+    // Rebuilt before the next step or query.
+    void markDirty(ColliderSlot* s);
+    void markDirty(BodySlot* b);
+    // Bullet does not wake bodies resting on a static object that moved or went.
+    void wakeBodiesAround(const btCollisionObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/physics/internal/transform_sync.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/object/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+void TransformSync::push(bool beforeStep) {
+    for (std::size_t i = 0; i < records_.bodies.size(); ++i) {
+        BodySlot& b = *records_.bodies[i];
+        if (!b.inWorld) continue;
+        GameObject& go = *b.rigidbody->gameObject();
+        if (!go.activeInHierarchy()) {
+            records_.markDirty(&b);
+            continue;
+        }
+        pushBody(b, go);
+    }
+    if (beforeStep)
+        for (BodySlot* b : records_.movers)
+            if (b->inWorld && !b->dirty) placeAtTarget(*b);
+    for (std::size_t i = 0; i < records_.statics.size(); ++i) pushStatic(*records_.statics[i]);
+    structure_.flush();
+}
+
+void TransformSync::pushBody(BodySlot& b, GameObject& go) {
+    btRigidBody& body = *b.body;
+    const std::uint64_t sig = signatureOf(&go);
+    if (sig != b.signature) {
+        b.signature = sig;
+        if (shapeScaleChanged(b)) {
+            for (ColliderSlot* s : b.solids) records_.markDirty(s);
+            for (ColliderSlot* s : b.triggers) records_.markDirty(s);
+            records_.markDirty(&b);
+            return;
+        }
+        const Transform& t = go.transform();
+        const glm::vec3 p = t.position();
+        const glm::quat q = t.rotation();
+        if (!finite(p) || !finite(q)) {
+            Log::warning("physics: " + whereIs(*b.rigidbody) +
+                         " was given a position or rotation that is not a finite number; it keeps its last good pose");
+            writeBack(b);
+            return;
+        }
+        body.setWorldTransform(poseOf(p, q));
+        if (!b.kinematic) {
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            body.activate(true);
+        }
+        records_.world.updateSingleAabb(&body);
+        moveTriggers(b);
+    }
+    if (b.collidersOnChildren > 0 && attachedCollidersMoved(b, go)) records_.markDirty(&b);
+}
+
+void TransformSync::placeAtTarget(BodySlot& b) {
+    btRigidBody& body = *b.body;
+    btTransform target = body.getWorldTransform();
+    if (b.movePosition) target.setOrigin(*b.movePosition);
+    if (b.moveRotation) target.setRotation(*b.moveRotation);
+    body.setWorldTransform(target);
+    if (!b.kinematic) {
+        body.setInterpolationWorldTransform(target);
+        body.activate(true);
+    }
+    records_.world.updateSingleAabb(&body);
+    moveTriggers(b);
+}
+
+// A child object that carries one of the body's colliders moved relative to the body.
+bool TransformSync::attachedCollidersMoved(BodySlot& b, const GameObject& go) {
+    bool moved = false;
+    for (auto* list : {&b.solids, &b.triggers})
+        for (ColliderSlot* s : *list) {
+            const GameObject* owner = s->collider->gameObject();
+            if (owner == &go) continue;
+            const std::uint64_t sig = signatureOf(owner, &go);
+            if (sig == s->signature) continue;
+            s->signature = sig;
+            records_.markDirty(s);
+            moved = true;
+        }
+    return moved;
+}
+
+bool TransformSync::shapeScaleChanged(const BodySlot& b) const {
+    for (const ColliderSlot* s : b.solids)
+        if (s->collider->gameObject()->transform().lossyScale() != s->builtScale) return true;
+    for (const ColliderSlot* s : b.triggers)
+        if (s->collider->gameObject()->transform().lossyScale() != s->builtScale) return true;
+    return false;
+}
+
+void TransformSync::pushStatic(ColliderSlot& s) {
+    GameObject& go = *s.collider->gameObject();
+    const std::uint64_t sig = signatureOf(&go);
+    if (sig == s.signature) return;
+    s.signature = sig;
+    const Transform& t = go.transform();
+    if (t.lossyScale() != s.builtScale) {
+        records_.markDirty(&s);
+        return;
+    }
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    if (!finite(p) || !finite(q)) {
+        Log::warning("physics: " + whereIs(*s.collider) +
+                     " was given a position or rotation that is not a finite number; its collider stays where it was");
+        return;
+    }
+    // Whatever rested on it where it was, and whatever it now pushes into.
+    records_.wakeBodiesAround(*s.object);
+    s.object->setWorldTransform(poseOf(p, q) * s.offset);
+    records_.world.updateSingleAabb(s.object.get());
+    records_.wakeBodiesAround(*s.object);
+}
+
+void TransformSync::moveTriggers(BodySlot& b) {
+    for (ColliderSlot* t : b.triggers) {
+        if (!t->object) continue;
+        t->object->setWorldTransform(b.body->getWorldTransform() * t->offset);
+        if (t->inWorld) records_.world.updateSingleAabb(t->object.get());
+    }
+}
+
+void TransformSync::writeBack(BodySlot& b) {
+    Transform& t = b.rigidbody->gameObject()->transform();
+    const btTransform& pose = b.body->getWorldTransform();
+    t.setPosition(toGlm(pose.getOrigin()));
+    t.setRotation(toGlm(pose.getRotation()));
+    b.signature = signatureOf(b.rigidbody->gameObject());
+}
+
+// Only bodies that moved: kinematic bodies sent to a target (first, as they may carry the
+// others), then what Bullet moved, awake now or awake before the step (asleep since).
+void TransformSync::pull() {
+    std::erase_if(records_.movers, [this](BodySlot* b) {
+        // Targets wait while the body is out of the world.
+        if (!b->inWorld) return false;
+        if (b->kinematic) writeBack(*b);
+        b->movePosition.reset();
+        b->moveRotation.reset();
+        return true;
+    });
+    const btAlignedObjectArray<btRigidBody*>& moving = records_.world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody* body = moving[i];
+        if (body->isKinematicObject()) continue;
+        auto& b = *static_cast<BodySlot*>(body->getUserPointer());
+        if (b.awakeForStep != records_.steps && !body->isActive()) continue;
+        writeBack(b);
+        moveTriggers(b);
+        // Fell asleep in this step: the next step starts from here, and Bullet stills it only then.
+        if (!body->isActive()) b.asleepVelocity = body->getLinearVelocity();
+    }
+}
+
+// Queued forces first (they wake the body), then drag on every awake body.
+void TransformSync::applyPendingAndDrag(float step) {
+    for (BodySlot* b : records_.forced) applyPending(*b, step);
+    records_.forced.clear();
+    const long long thisStep = records_.steps + 1;
+    const btAlignedObjectArray<btRigidBody*>& moving = records_.world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody& body = *moving[i];
+        if (!body.isActive() || body.isKinematicObject()) continue;
+        auto& b = *static_cast<BodySlot*>(body.getUserPointer());
+        b.awakeForStep = thisStep;
+        const Rigidbody& rb = *b.rigidbody;
+        if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag() * step));
+        if (rb.angularDrag() > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag() * step));
+        b.preStepVelocity = body.getLinearVelocity();
+    }
+}
+
+void TransformSync::applyPending(BodySlot& b, float step) {
+    btRigidBody& body = *b.body;
+    if (b.inWorld && !b.kinematic) {
+        const btVector3 dv = (b.force * body.getInvMass() + b.acceleration) * step;
+        const btVector3 dw = angularChange(body, b.torque) * step + b.angularAcceleration * step;
+        body.setLinearVelocity(body.getLinearVelocity() + dv * body.getLinearFactor());
+        body.setAngularVelocity(body.getAngularVelocity() + dw * body.getAngularFactor());
+        body.activate(true);
+        b.force = b.acceleration = b.torque = b.angularAcceleration = btVector3(0, 0, 0);
+    }
+    b.hasPending = false;
+}
+
+}  // namespace engine
