@@ -20,7 +20,6 @@
 #include "game/play/game_manager.h"
 #include "game/play/level/level_object_builder.h"
 #include "game/play/level_builder.h"
-#include "game/play/swipe/gesture_object.h"
 #include "game/scenes/game_setup.h"
 
 namespace {
@@ -28,9 +27,6 @@ namespace {
 // The level scene of a factory level, as the level list opens it.
 struct LevelScene {
     explicit LevelScene(int levelNumber) {
-        MyConstants::ResetToInitialValues();
-        GameManager::ResetStatics();
-        GestureObject::created = false;
         RegisterGame(engine, engine::CommandLine{});
         engine.prefs().SetString(MyConstants::kTutorialDoneKey, MyConstants::kYes);
         engine.scenes().LoadSceneNow(scenes::kMainIndex);

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ads_setup.h"
 #include "game/core/my_constants.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
@@ -45,6 +46,8 @@ void addDriverCommands(engine::Engine& engine) {
 }  // namespace
 
 void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
+    // A new engine is a new run, whatever an earlier engine of this process left behind.
+    game::ResetRunState();
     // Both throw a message naming the file, the place and the fault; the game does not start.
     auto settings = std::make_shared<const SceneSettings>(SceneSettings::LoadDefault());
     LevelBuilder::Library();
