@@ -14,7 +14,6 @@
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/play/game_manager.h"
-#include "game/play/autoplay.h"
 #include "game/play/level_builder.h"
 #include "game/play/level_play_setup.h"
 #include "game/scenes/scene_builders.h"
@@ -77,8 +76,7 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
 
 void StartGame(engine::Engine& engine) { engine.scenes().LoadSceneNow(scenes::kSplashIndex); }
 
-int RunHeadless(engine::Engine& engine, const engine::CommandLine& options) {
-    if (options.autoplay >= 0) return game::play::RunAutoplay(engine, options.autoplay, options.autoplayEnv, std::cout);
+int RunHeadless(engine::Engine& engine, const engine::CommandLine& /*options*/) {
     StartGame(engine);
     engine.StepSeconds(5.0);
     std::cout << "headless run: scene " << engine.scenes().activeSceneName() << " after " << engine.clock().time()

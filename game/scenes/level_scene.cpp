@@ -7,6 +7,7 @@
 #include "game/content/level_layout.h"
 #include "game/core/panel_names.h"
 #include "game/core/time_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
 #include "game/play/level_play_setup.h"
@@ -96,6 +97,12 @@ void wireLevelEndButtons(GameManager& gm) {
         if (!button) continue;
         button->onClick.ClearBindings();
         button->BindMethod(&gm, w.method, w.argument ? engine::Json(w.argument) : engine::Json());
+    }
+    // The tutorial's end screen is put away by its own buttons.
+    for (const char* path : {persistent_ui::kTutorialOkButton, persistent_ui::kTutorialHomeButton}) {
+        engine::ui::Button* button = persistent_ui::ButtonIn(panels::kLevelCompleteTutorial, path);
+        if (button && UI_Manager::instance)
+            button->BindMethod(UI_Manager::instance.get(), "HidePanel", engine::Json(panels::kLevelCompleteTutorial));
     }
 }
 
