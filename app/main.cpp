@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/autoplay.h"
 #include "engine/automation/driver.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -38,6 +39,12 @@ std::string prepareDataDir(const std::string& dir) {
     ::chmod(dir.c_str(), 0700);
     if (::access(dir.c_str(), W_OK | X_OK) != 0) return "the data folder " + dir + " is not writable";
     return {};
+}
+
+// Headless: the bot when asked for, otherwise the short demo run.
+int runHeadless(engine::Engine& engine, const engine::CommandLine& cmd) {
+    if (cmd.autoplay >= 0) return bot::RunAutoplay(engine, cmd.autoplay, cmd.autoplayEnv, std::cout);
+    return RunHeadless(engine, cmd);
 }
 
 }  // namespace
@@ -89,14 +96,14 @@ int main(int argc, char** argv) {
         engine.module<engine::AutomationDriver>()->Serve(std::cin, std::cout);
         return 0;
     }
-    if (cmd.headless) return RunHeadless(engine, cmd);
+    if (cmd.headless) return runHeadless(engine, cmd);
 #ifdef TINTOSS_WINDOW
     const int windowed = engine::RunWindowApp(engine, cmd, [&engine] { StartGame(engine); });
     if (windowed != engine::kWindowUnavailable) return windowed;
     std::cerr << "tintoss: no window could be opened; running headless\n";
-    return RunHeadless(engine, cmd);
+    return runHeadless(engine, cmd);
 #else
     std::cerr << "tintoss: built without a window; running headless\n";
-    return RunHeadless(engine, cmd);
+    return runHeadless(engine, cmd);
 #endif
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bot/level_bot.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/command_line.h"
@@ -16,11 +17,9 @@
 #include "game/core/panel_names.h"
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
-#include "game/play/autoplay.h"
 #include "game/play/game_manager.h"
 #include "game/play/level/level_object_builder.h"
 #include "game/play/level_builder.h"
-#include "game/play/swipe/gesture_object.h"
 #include "game/scenes/game_setup.h"
 
 namespace {
@@ -28,9 +27,6 @@ namespace {
 // The level scene of a factory level, as the level list opens it.
 struct LevelScene {
     explicit LevelScene(int levelNumber) {
-        MyConstants::ResetToInitialValues();
-        GameManager::ResetStatics();
-        GestureObject::created = false;
         RegisterGame(engine, engine::CommandLine{});
         engine.prefs().SetString(MyConstants::kTutorialDoneKey, MyConstants::kYes);
         engine.scenes().LoadSceneNow(scenes::kMainIndex);
@@ -91,7 +87,7 @@ void BM_PlayedLevelSimulationSpeed(benchmark::State& state) {
     measureSpeed(
         state, scene.engine, [&] { scene.load(levelNumber); },
         [&] {
-            game::play::LevelBot bot(scene.engine);
+            bot::LevelBot bot(scene.engine);
             bot.playLevel(60.0);
         });
     state.counters["target"] = 500.0;

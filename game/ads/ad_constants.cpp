@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"
+#include "game/core/run_state.h"
 
 AdConstants::States AdConstants::currentState = AdConstants::OnGameOver;
 bool AdConstants::showBannerAd = true;
@@ -34,6 +35,8 @@ bool AdConstants::isUiOverNgui = false;
 bool AdConstants::showAppOpenAfterAd = false;
 
 namespace {
+
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&AdConstants::ResetToInitialValues);
 
 engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
 

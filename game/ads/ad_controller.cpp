@@ -15,6 +15,7 @@
 #include "game/ads/inapp_review_manager.h"
 #include "game/analytics/device_settings_manager.h"
 #include "game/analytics/tovel_analysis_manager.h"
+#include "game/core/run_state.h"
 
 engine::Ref<AdController> AdController::instance;
 CallbackHook<> AdController::gaveRewardMethod;
@@ -27,6 +28,11 @@ CallbackHook<> AdController::maxSdkInitializationAddition;
 CallbackHook<const AdController::RemoteValues&> AdController::onFirebaseRemoteConfigSuccess;
 
 namespace {
+
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+    AdController::instance.reset();
+    AdController::ResetHooks();
+});
 
 constexpr sdk::AdColor kOpaqueBlack{0.0f, 0.0f, 0.0f, 1.0f};
 

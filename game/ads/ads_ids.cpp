@@ -1,6 +1,7 @@
 #include "engine/platform/assets_dir.h"
 #include "game/ads/ads_ids.h"
 
+#include "game/core/run_state.h"
 #include "sdk/mediation/ads_settings.h"
 
 std::string AdsIds::SDKKey;
@@ -11,6 +12,10 @@ std::string AdsIds::RewardedAdUnitId;
 std::string AdsIds::AppOpenAdTier1 = "tintoss-appopen-tier1";
 std::string AdsIds::AppOpenAdTier2 = "tintoss-appopen-tier2";
 std::string AdsIds::AppOpenAdTier3 = "tintoss-appopen-tier3";
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&AdsIds::ResetToInitialValues);
+}  // namespace
 
 std::string AdsIds::SettingsFile() { return engine::AssetPath("settings/ads.json"); }
 
@@ -24,6 +29,17 @@ std::vector<std::string> AdsIds::LoadFile(const std::string& path) {
     InterstitialAdUnitId = s.interstitialAdUnitId;
     RewardedAdUnitId = s.rewardedAdUnitId;
     return {};
+}
+
+void AdsIds::ResetToInitialValues() {
+    SDKKey.clear();
+    BannerAdUnitId.clear();
+    MRECBannerAdUnitId.clear();
+    InterstitialAdUnitId.clear();
+    RewardedAdUnitId.clear();
+    AppOpenAdTier1 = "tintoss-appopen-tier1";
+    AppOpenAdTier2 = "tintoss-appopen-tier2";
+    AppOpenAdTier3 = "tintoss-appopen-tier3";
 }
 
 void AdsIds::UseTestIds() {

@@ -23,4 +23,6 @@ public:
     static std::vector<std::string> LoadFile(const std::string& path = "");
     // Every id set to a test value, for unit tests that build their own controller.
     static void UseTestIds();
+    // Back to the ids a run starts with: none until the settings file is read.
+    static void ResetToInitialValues();
 };

@@ -3,8 +3,13 @@
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
+#include "game/core/run_state.h"
 
 engine::Ref<InactivityCountdown> InactivityCountdown::instance;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { InactivityCountdown::instance.reset(); });
+}  // namespace
 
 InactivityCountdown& InactivityCountdown::Instance() {
     if (!instance) {

@@ -6,11 +6,17 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/reward_targets.h"
 #include "game/core/my_constants.h"
+#include "game/core/run_state.h"
 
 engine::Ref<PluginCallBacksManager> PluginCallBacksManager::instance;
 std::string PluginCallBacksManager::jsonStatus;
 
 namespace {
+
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+    PluginCallBacksManager::instance.reset();
+    PluginCallBacksManager::jsonStatus.clear();
+});
 
 // A hook subscriber that stays harmless once its manager is gone.
 std::function<void()> whileAlive(PluginCallBacksManager* manager, void (PluginCallBacksManager::*call)()) {

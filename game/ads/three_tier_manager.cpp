@@ -2,8 +2,13 @@
 
 #include "engine/log/log.h"
 #include "game/ads/ad_constants.h"
+#include "game/core/run_state.h"
 
 engine::Ref<ThreeTierManager> ThreeTierManager::Instance;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { ThreeTierManager::Instance.reset(); });
+}  // namespace
 
 const char* ThreeTierManager::ThreeTierAdName(ThreeTierAd type) {
     switch (type) {

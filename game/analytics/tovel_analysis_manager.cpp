@@ -5,8 +5,13 @@
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "game/ads/ad_constants.h"
+#include "game/core/run_state.h"
 
 engine::Ref<TovelAnalysisManager> TovelAnalysisManager::Instance;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { TovelAnalysisManager::Instance.reset(); });
+}  // namespace
 
 TovelAnalysisManager* TovelAnalysisManager::instance() {
     if (!Instance) {

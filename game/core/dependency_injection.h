@@ -6,13 +6,17 @@
 #include "engine/object/ref.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
+#include "game/core/run_state.h"
 
 template <class T>
 class DependencyInjection : public engine::Component {
 public:
     static inline engine::Ref<T> instance;
 
+    DependencyInjection() { listReset(); }
+
     static T* Instance() {
+        listReset();
         if (!instance) instance = engine::Engine::get().world().template FindObjectOfType<T>();
         if (!instance) {
             engine::GameObject* holder = engine::Engine::get().world().CreateObject(T::kTypeName);
@@ -24,5 +28,11 @@ public:
     // A derived Awake must call this first.
     void Awake() override {
         if (!instance) instance = static_cast<T*>(this);
+    }
+
+private:
+    // Listed with the run state when the first T is made or looked up, before it can be set.
+    static void listReset() {
+        [[maybe_unused]] static const bool listed = game::ListRunStateReset([] { instance.reset(); });
     }
 };

@@ -6,13 +6,17 @@
 #include "engine/object/ref.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
+#include "game/core/run_state.h"
 
 template <class T>
 class GenericSingletonClass : public engine::Component {
 public:
     static inline engine::Ref<T> instance;
 
+    GenericSingletonClass() { listReset(); }
+
     static T* Instance() {
+        listReset();
         if (!instance) instance = engine::Engine::get().world().template FindObjectOfType<T>();
         if (!instance) {
             engine::GameObject* holder = engine::Engine::get().world().CreateObject(T::kTypeName);
@@ -29,5 +33,11 @@ public:
             return;
         }
         instance = static_cast<T*>(this);
+    }
+
+private:
+    // Listed with the run state when the first T is made or looked up, before it can be set.
+    static void listReset() {
+        [[maybe_unused]] static const bool listed = game::ListRunStateReset([] { instance.reset(); });
     }
 };

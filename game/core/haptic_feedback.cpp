@@ -2,8 +2,13 @@
 
 #include "engine/platform/platform.h"
 #include "engine/runtime/engine.h"
+#include "game/core/run_state.h"
 
 engine::Ref<HapticFeedback> HapticFeedback::instance;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { HapticFeedback::instance.reset(); });
+}  // namespace
 
 void HapticFeedback::Awake() { instance = this; }
 

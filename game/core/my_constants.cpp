@@ -3,6 +3,7 @@
 #include "engine/object/reflection.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "game/core/run_state.h"
 #include "game/economy/coin_ledger.h"
 
 // One list gives each field its initial value, its reset and its reflection entry, so the three
@@ -68,6 +69,8 @@ TT_MY_CONSTANTS_KEYS(TT_DEFINE_KEY)
 #undef TT_DEFINE_KEY
 
 namespace {
+
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&MyConstants::ResetToInitialValues);
 
 engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
 

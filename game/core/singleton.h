@@ -10,6 +10,7 @@
 #include "engine/object/ref.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
+#include "game/core/run_state.h"
 
 namespace TovelAdmobOpenAds {
 
@@ -20,7 +21,10 @@ public:
     static inline std::mutex _lock;
     static inline bool applicationIsQuitting = false;
 
+    Singleton() { listReset(); }
+
     static T* Instance() {
+        listReset();
         const std::string typeName = T::kTypeName;
         if (applicationIsQuitting) {
             engine::Log::warning("[Singleton] Instance '" + typeName +
@@ -35,6 +39,14 @@ public:
     void OnDestroy() override { applicationIsQuitting = true; }
 
 private:
+    // Listed with the run state on first use: a new run has not quit, whatever the last one did.
+    static void listReset() {
+        [[maybe_unused]] static const bool listed = game::ListRunStateReset([] {
+            _instance.reset();
+            applicationIsQuitting = false;
+        });
+    }
+
     static void findOrCreate(const std::string& typeName) {
         engine::World& world = engine::Engine::get().world();
         const auto found = world.template FindObjectsOfType<T>();

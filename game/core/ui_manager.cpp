@@ -3,8 +3,13 @@
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "game/core/run_state.h"
 
 engine::Ref<UI_Manager> UI_Manager::instance;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { UI_Manager::instance.reset(); });
+}  // namespace
 
 void UI_Manager::Awake() { instance = this; }
 

@@ -2,8 +2,14 @@
 
 #include "engine/object/game_object.h"
 #include "engine/ui/button.h"
+#include "game/core/run_state.h"
 
 std::string NoVideoAlertDialogManager::descriptionText;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed =
+    game::ListRunStateReset([] { NoVideoAlertDialogManager::descriptionText.clear(); });
+}  // namespace
 
 void NoVideoAlertDialogManager::Awake() {
     auto* button = GetComponent<engine::ui::Button>();

@@ -2,9 +2,17 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "game/core/run_state.h"
 
 engine::Ref<Purchaser> Purchaser::Instance;
 std::function<void()> Purchaser::OnProcessSuccessful;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+    Purchaser::Instance.reset();
+    Purchaser::OnProcessSuccessful = nullptr;
+});
+}  // namespace
 
 void Purchaser::Awake() {
     engine::DontDestroyOnLoad(gameObject());

@@ -4,8 +4,13 @@
 #include "engine/platform/random.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"
+#include "game/core/run_state.h"
 
 engine::Ref<EnvironmentHandler> EnvironmentHandler::instance;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { EnvironmentHandler::instance.reset(); });
+}  // namespace
 
 void EnvironmentHandler::OnEnable() {
     instance = this;

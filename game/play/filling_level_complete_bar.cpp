@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "game/core/run_state.h"
 #include "game/play/game_manager.h"
 
 engine::Ref<FillingLevelCompleteBar> FillingLevelCompleteBar::Instance;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed =
+    game::ListRunStateReset([] { FillingLevelCompleteBar::Instance.reset(); });
+}  // namespace
 
 void FillingLevelCompleteBar::Awake() { Instance = this; }
 

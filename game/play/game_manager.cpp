@@ -18,6 +18,7 @@
 #include "game/core/haptic_feedback.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
@@ -43,6 +44,8 @@ int GameManager::totalTarget = 0;
 bool GameManager::isTutorial = false;
 
 namespace {
+
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&GameManager::ResetStatics);
 
 // Animation clips of the head-up objects.
 constexpr const char* kOptionButtonClip = "gameplayButton";

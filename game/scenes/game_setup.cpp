@@ -9,11 +9,11 @@
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ads_setup.h"
 #include "game/core/my_constants.h"
+#include "game/core/run_state.h"
 #include "game/core/scene_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/play/game_manager.h"
-#include "game/play/autoplay.h"
 #include "game/play/level_builder.h"
 #include "game/scenes/level_play.h"
 #include "game/scenes/scene_builders.h"
@@ -45,6 +45,8 @@ void addDriverCommands(engine::Engine& engine) {
 }  // namespace
 
 void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
+    // A new engine is a new run, whatever an earlier engine of this process left behind.
+    game::ResetRunState();
     // Both throw a message naming the file, the place and the fault; the game does not start.
     auto settings = std::make_shared<const SceneSettings>(SceneSettings::LoadDefault());
     LevelBuilder::Library();
@@ -74,8 +76,7 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
 
 void StartGame(engine::Engine& engine) { engine.scenes().LoadSceneNow(scenes::kSplashIndex); }
 
-int RunHeadless(engine::Engine& engine, const engine::CommandLine& options) {
-    if (options.autoplay >= 0) return game::play::RunAutoplay(engine, options.autoplay, options.autoplayEnv, std::cout);
+int RunHeadless(engine::Engine& engine, const engine::CommandLine& /*options*/) {
     StartGame(engine);
     engine.StepSeconds(5.0);
     std::cout << "headless run: scene " << engine.scenes().activeSceneName() << " after " << engine.clock().time()

@@ -9,5 +9,5 @@ class Engine;
 void RegisterGame(engine::Engine& engine, const engine::CommandLine& options);
 // Starts the first scene.
 void StartGame(engine::Engine& engine);
-// A headless run without the driver: the bot, or a short demo that prints what happens.
+// A headless run without the driver or the bot: a short demo that prints what happens.
 int RunHeadless(engine::Engine& engine, const engine::CommandLine& options);

@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/engine.h"
 #include "game/content/level_template.h"
+#include "game/core/run_state.h"
 #include "game/core/sound_names.h"
 #include "game/play/contacts/card_board.h"
 #include "game/play/game_manager.h"
@@ -20,6 +21,8 @@ using game::play::playRandomCanSound;
 engine::Ref<Ball> Ball::instance;
 
 namespace {
+
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { Ball::instance.reset(); });
 
 // Moves a level effect to a place and plays it.
 void playEffectObjectAt(const engine::Ref<engine::GameObject>& effect, const glm::vec3& position) {

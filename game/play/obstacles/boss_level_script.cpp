@@ -6,9 +6,14 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/content/level_template.h"
+#include "game/core/run_state.h"
 #include "game/play/game_manager.h"
 
 engine::Ref<BossLevelScript> BossLevelScript::instance;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { BossLevelScript::instance.reset(); });
+}  // namespace
 
 void BossLevelScript::Awake() { instance = this; }
 

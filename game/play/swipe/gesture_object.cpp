@@ -2,9 +2,14 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/reflection.h"
+#include "game/core/run_state.h"
 
 bool GestureObject::created = false;
 engine::Ref<engine::GameObject> GestureObject::host;
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&GestureObject::ResetStatics);
+}  // namespace
 
 void GestureObject::Awake() {
     if (created && host) {
@@ -14,6 +19,11 @@ void GestureObject::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     created = true;
     host = gameObject();
+}
+
+void GestureObject::ResetStatics() {
+    created = false;
+    host.reset();
 }
 
 void GestureObject::RegisterStatics() {

@@ -13,6 +13,9 @@ public:
 
     void Awake() override;
 
+    // No host yet, as at the start of a run.
+    static void ResetStatics();
+
     // Lists `created` under "GestureObject" for the driver and the inspector.
     static void RegisterStatics();
 };

@@ -10,7 +10,6 @@ namespace {
 
 class AdConstantsTest : public ::testing::Test {
 protected:
-    void SetUp() override { AdConstants::ResetToInitialValues(); }
     engine::Engine engine;
 };
 

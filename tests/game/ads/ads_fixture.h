@@ -16,6 +16,7 @@
 #include "game/ads/ad_sdk_module.h"
 #include "game/ads/ads_ids.h"
 #include "game/ads/app_open_ad_manager.h"
+#include "game/core/run_state.h"
 #include "sdk/mediation/mediation_sdk.h"
 
 namespace ads_test {
@@ -37,15 +38,13 @@ inline sdk::MediationProfile steadyProfile() {
 class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        AdConstants::ResetToInitialValues();
-        AdController::ResetHooks();
-        AppOpenAdManager::ResetToInitialValues();
         AdsIds::UseTestIds();
         sdk().setProfile(steadyProfile());
         logMark = engine::Log::count();
     }
 
-    void TearDown() override { AdController::ResetHooks(); }
+    // Before the engine goes: no hook may call into this test's objects while they are torn down.
+    void TearDown() override { game::ResetRunState(); }
 
     sdk::MediationSdk& sdk() { return AdSdkModule::Sdk(engine); }
 

@@ -117,8 +117,6 @@ protected:
     void SetUp() override {
         AdsFixture::SetUp();
         fakes::calls().clear();
-        MyConstants::whichReward.clear();
-        MyConstants::currentSelectedGameobject.reset();
         registry = engine.world().CreateObject("Registry")->AddComponent<UI_Manager>();
         for (const char* name : {"leaderboard_popup", "episode_selection", "FreeCoinsPanel", "level_selection",
                                  "BallPowerPanel"}) {
@@ -126,12 +124,6 @@ protected:
             registry->popupInfos.push_back({name, panel});
         }
         callbacks = engine.world().CreateObject("AdObject")->AddComponent<PluginCallBacksManager>();
-    }
-
-    void TearDown() override {
-        MyConstants::whichReward.clear();
-        MyConstants::currentSelectedGameobject.reset();
-        AdsFixture::TearDown();
     }
 
     void addFake(const std::string& type, engine::GameObject& object) {

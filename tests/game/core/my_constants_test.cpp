@@ -13,11 +13,7 @@ namespace {
 
 class MyConstantsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MyConstants::ResetToInitialValues();
-        MyConstants::RegisterStatics();
-    }
-    void TearDown() override { MyConstants::ResetToInitialValues(); }
+    void SetUp() override { MyConstants::RegisterStatics(); }
 
     // Creates the component as a scene does and lets it start.
     void launch() {

@@ -35,12 +35,10 @@ bool logged(std::size_t since, const std::string& text) {
 class SingletonsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Locked::applicationIsQuitting = false;
         engine.scenes().Register(0, "A", nullptr);
         engine.scenes().Register(1, "B", nullptr);
         engine.scenes().LoadSceneNow(0);
     }
-    void TearDown() override { Locked::applicationIsQuitting = false; }
     void switchScene(int index) {
         engine.scenes().LoadScene(index);
         engine.StepFrames(1);

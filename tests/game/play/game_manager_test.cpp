@@ -27,8 +27,6 @@ namespace {
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MyConstants::ResetToInitialValues();
-        GameManager::ResetStatics();
         engine.prefs().SetString("TutorialDone", "Yes");
         engine.prefs().SetString("MusicManager", "ON");
         engine.prefs().SetString("SoundManager", "ON");
@@ -48,10 +46,6 @@ protected:
         gm->Confettie = confetti;
         gm->groundCollider = ground;
         effects = SoundManager::Instance()->playSound.get();
-    }
-    void TearDown() override {
-        MyConstants::ResetToInitialValues();
-        GameManager::ResetStatics();
     }
 
     // Starts the level with these counts, as the level's build would leave them.

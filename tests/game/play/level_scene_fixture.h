@@ -19,27 +19,17 @@
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
 #include "game/play/game_manager.h"
-#include "game/play/swipe/gesture_object.h"
 #include "game/scenes/game_setup.h"
 
 class LevelSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        MyConstants::ResetToInitialValues();
-        GameManager::ResetStatics();
-        GestureObject::created = false;
         RegisterGame(engine, engine::CommandLine{});
         engine.prefs().SetString(MyConstants::kTutorialDoneKey, MyConstants::kYes);
         engine.prefs().SetString("MusicManager", "ON");  // the effects switch
         engine.prefs().SetString("SoundManager", "ON");  // the music switch
         engine.scenes().LoadSceneNow(scenes::kMainIndex);
     }
-    void TearDown() override {
-        MyConstants::ResetToInitialValues();
-        GameManager::ResetStatics();
-        GestureObject::created = false;
-    }
-
     // Loads the level scene for that mode and zero-based number and lets it build (0.25 s) and
     // open for throwing (0.9 s later).
     GameManager& loadLevel(const std::string& environment, int number) {

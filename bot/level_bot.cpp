@@ -1,41 +1,36 @@
-#include "game/play/autoplay.h"
+#include "bot/level_bot.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <functional>
 #include <limits>
-#include <ostream>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "engine/anim/mesh_renderer.h"
 #include "engine/camera/camera.h"
-#include "engine/input/input_module.h"
-#include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/ui/button.h"
 #include "game/content/level_layout.h"
 #include "game/content/level_template.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
-#include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
 #include "game/launcher/ball_launcher.h"
 #include "game/play/game_manager.h"
 #include "game/play/level/level_config.h"
 #include "game/play/level_builder.h"
 #include "game/play/obstacles/boss_level_script.h"
-#include "game/play/reflected_call.h"
 #include "game/play/swipe/flick_shoot.h"
 #include "game/play/throw_aim.h"
 
-namespace game::play {
+namespace bot {
+
+using game::play::FlickBand;
 
 struct FlickPlan {
     glm::vec2 start{0.0f};
@@ -46,11 +41,24 @@ struct FlickPlan {
 namespace {
 
 namespace tags = game::content::tags;
+using game::play::aimFlick;
+using game::play::BallFlight;
+using game::play::flickVelocity;
+using game::play::positionAtDepth;
 namespace layout = game::content::layout;
 
 // A player waits for the cans to settle before the next throw.
 constexpr double kSettleSeconds = 1.3;
-constexpr double kFrame = 1.0 / 60.0;
+// How long the finger stays down on the ball for each band (the band is told by the time held).
+constexpr double kFastHold = 2.0 / 60.0;
+constexpr double kMediumHold = 45.0 / 60.0;
+constexpr double kSlowHold = 130.0 / 60.0;
+// A moving target is watched at this spacing, three times, for its speed and its turn.
+constexpr double kWatchSpacing = 1.0 / 60.0;
+// A table ball is dragged over the target this quickly.
+constexpr double kLobDragSeconds = 3.0 / 60.0;
+// A glance after letting go, before the next look at the table.
+constexpr double kAfterRelease = 1.0 / 60.0;
 // Aim a little under a can's middle: the ball goes through the stack instead of over it.
 constexpr float kCanAimDrop = 0.04f;
 // The flick must travel at least this share of the screen upward, with a margin.
@@ -172,23 +180,16 @@ void stepUntil(engine::Engine& engine, double limitSeconds, const std::function<
     while (!done() && engine.clock().time() < until) engine.StepFrames(1);
 }
 
-bool clickButton(const char* panel, const char* path) {
-    engine::GameObject* p = UI_Manager::Find(panel);
-    engine::GameObject* b = p ? p->FindChild(path) : nullptr;
-    auto* button = b ? b->GetComponent<engine::ui::Button>() : nullptr;
-    return button && button->Click();
+double holdFor(FlickBand band) {
+    switch (band) {
+        case FlickBand::Fast: return kFastHold;
+        case FlickBand::Medium: return kMediumHold;
+        case FlickBand::Slow: return kSlowHold;
+    }
+    return kFastHold;
 }
 
 }  // namespace
-
-std::string describe(const LevelOutcome& o) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.1f", o.seconds);
-    return "level " + o.environment + " " + std::to_string(o.number) + ": " + (o.won ? "won" : "lost") +
-           " balls=" + std::to_string(o.ballsUsed) + "/" + std::to_string(o.ballsGiven) +
-           " targets=" + std::to_string(o.targetsDown) + "/" + std::to_string(o.targets) + " time=" + time + "s" +
-           (o.decided ? "" : " (unfinished)");
-}
 
 bool LevelBot::waitForLevel(double limitSeconds) {
     stepUntil(engine_, limitSeconds, [] {
@@ -199,32 +200,14 @@ bool LevelBot::waitForLevel(double limitSeconds) {
     return gm && gm->temptable && !GameManager::isStop;
 }
 
-void LevelBot::flick(const FlickPlan& plan) {
-    engine::InputModule* input = engine::InputModule::of(engine_);
-    if (!input) return;
-    const glm::vec2 s = plan.start;
-    const glm::vec2 end = s + plan.direction;
-    // Straight up first, so the ready ball is not slid sideways while the finger is on it.
-    const int holdFrames = plan.band == FlickBand::Fast ? 2 : plan.band == FlickBand::Medium ? 45 : 130;
-    input->QueuePointer(engine::PointerKind::Down, s.x, s.y);
-    engine_.StepFrames(1);
-    for (int i = 1; i <= holdFrames; ++i) {
-        const float share = 0.6f * static_cast<float>(i) / static_cast<float>(holdFrames);
-        input->QueuePointer(engine::PointerKind::Move, s.x, s.y + plan.direction.y * share);
-        engine_.StepFrames(1);
-    }
-    input->QueuePointer(engine::PointerKind::Move, end.x, end.y);
-    input->QueuePointer(engine::PointerKind::Up, end.x, end.y);
-    engine_.StepFrames(1);
-}
+void LevelBot::flick(const FlickPlan& plan) { finger_.flick(plan.start, plan.direction, holdFor(plan.band)); }
 
 // A table ball, held off the ball over the target for a moment: the lob lands on what is under
 // the finger.
 bool LevelBot::lobTableBall() {
     GameManager* gm = GameManager::ins.get();
     engine::Camera* camera = engine::Camera::main();
-    engine::InputModule* input = engine::InputModule::of(engine_);
-    if (!gm || !camera || !input || !gm->temptable) return false;
+    if (!gm || !camera || !gm->temptable) return false;
     engine::GameObject* picked = nullptr;
     for (const auto& ball : {gm->ball1, gm->ball2, gm->ball3, gm->ball4}) {
         if (!ball || !ball->activeInHierarchy()) continue;
@@ -241,16 +224,8 @@ bool LevelBot::lobTableBall() {
     const glm::vec3 from = camera->WorldToScreenPoint(picked->transform().position());
     const glm::vec3 to = camera->WorldToScreenPoint(target->object->transform().position());
     if (to.y < 0.25f * static_cast<float>(engine_.screenHeight())) return false;
-    input->QueuePointer(engine::PointerKind::Down, from.x, from.y);
-    engine_.StepFrames(1);
-    for (int i = 1; i <= 3; ++i) {
-        const glm::vec3 at = from + (to - from) * (static_cast<float>(i) / 3.0f);
-        input->QueuePointer(engine::PointerKind::Move, at.x, at.y);
-        engine_.StepFrames(1);
-    }
-    engine_.StepSeconds(kLobHold);
-    input->QueuePointer(engine::PointerKind::Up, to.x, to.y);
-    engine_.StepFrames(2);
+    finger_.drag({from.x, from.y}, {to.x, to.y}, kLobDragSeconds, kLobHold);
+    finger_.wait(kAfterRelease);
     return true;
 }
 
@@ -279,21 +254,25 @@ bool LevelBot::throwOnce() {
     if (!ready || !ready->activeInHierarchy()) return false;
     auto target = chooseTarget(*gm->temptable);
     if (!target) return false;
-    // Watch it for two frames: movers and parachutes keep going while the ball flies.
+    // Watch it a moment: movers and parachutes keep going while the ball flies.
     {
         const engine::Ref<engine::GameObject> watched(target->object);
         glm::vec3 seen[3];
+        double at[3];
         seen[0] = watched->transform().position();
+        at[0] = engine_.clock().time();
         for (int i = 1; i < 3; ++i) {
-            engine_.StepFrames(1);
+            finger_.wait(kWatchSpacing);
             if (!watched || !GameManager::ins || !ready->activeInHierarchy()) return false;
             seen[i] = watched->transform().position();
+            at[i] = engine_.clock().time();
         }
-        const float dt = engine_.clock().deltaTime();
-        const glm::vec3 velocity = (seen[2] - seen[1]) / dt;
-        if (dt > 0.0f && glm::length(velocity) > 0.02f) {
+        const float early = static_cast<float>(at[1] - at[0]);
+        const float late = static_cast<float>(at[2] - at[1]);
+        const glm::vec3 velocity = late > 0.0f ? (seen[2] - seen[1]) / late : glm::vec3(0.0f);
+        if (early > 0.0f && late > 0.0f && glm::length(velocity) > 0.02f) {
             target->velocity = velocity;
-            target->acceleration = (seen[2] - 2.0f * seen[1] + seen[0]) / (dt * dt);
+            target->acceleration = (velocity - (seen[1] - seen[0]) / early) / (0.5f * (early + late));
             // Two frames tell little about a turn: trust the pull only while it is modest.
             if (glm::length(target->acceleration) > kMostTargetPull) target->acceleration = glm::vec3(0.0f);
         }
@@ -322,7 +301,7 @@ bool LevelBot::throwOnce() {
         // A moving target: aim where it will be when the ball gets there (the flick itself
         // takes a few frames too).
         if (target->velocity != glm::vec3(0.0f)) {
-            const float flickSeconds = static_cast<float>((band == FlickBand::Fast ? 4 : 47) * kFrame);
+            const float flickSeconds = static_cast<float>(holdFor(band) + 2.0 * engine_.simulatedFrameSeconds());
             const glm::vec3 from = aim;
             for (int pass = 0; pass < 3 && first; ++pass) {
                 float seconds = 0.0f;
@@ -398,86 +377,4 @@ LevelOutcome LevelBot::playLevel(double limitSeconds) {
     return out;
 }
 
-namespace {
-
-bool levelSceneUp(engine::Engine& engine) {
-    GameManager* gm = GameManager::ins.get();
-    return engine.scenes().activeSceneIndex() == scenes::kGameplayIndex && gm && gm->temptable;
-}
-
-// From the menu, as the play button would.
-bool startFromMenu(engine::Engine& engine, const std::string& environment) {
-    stepUntil(engine, 10.0, [&] { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; });
-    if (engine.scenes().activeSceneIndex() != scenes::kMainIndex) return false;
-    engine.StepSeconds(0.5);
-    MyConstants::environmentActive = environment;
-    MyConstants::currentLevelManagerStr = MyConstants::ProgressKeyOf(environment);
-    if (!callOnFirst("LevelManager", "StartGame")) {
-        const int progress = engine.prefs().GetInt(MyConstants::currentLevelManagerStr, 1);
-        GameManager::currentLevelNumber = std::max(progress, 1) - 1;
-        UI_Manager::Show(panels::kHudBar);
-        UI_Manager::Hide(panels::kMainMenu);
-        UI_Manager::SwitchScene(scenes::kGameplayIndex);
-    }
-    stepUntil(engine, 10.0, [&] { return levelSceneUp(engine); });
-    return levelSceneUp(engine);
-}
-
-// After the level: on to the next one, or again.
-void moveOn(engine::Engine& engine, const LevelOutcome& outcome, const engine::GameObject* finished) {
-    const auto newLevel = [&] {
-        GameManager* gm = GameManager::ins.get();
-        return gm && gm->temptable && gm->temptable.get() != finished && !gm->temptable->pendingDestroy();
-    };
-    if (outcome.won) {
-        stepUntil(engine, 6.0, [&] {
-            return UI_Manager::IsOpen(panels::kLevelComplete) || UI_Manager::IsOpen(panels::kLevelCompleteDaily) ||
-                   UI_Manager::IsOpen(panels::kLevelCompleteTutorial) || newLevel();
-        });
-        if (newLevel()) return;  // the next tutorial level came up by itself
-        if (UI_Manager::IsOpen(panels::kLevelCompleteTutorial)) {
-            if (!clickButton(panels::kLevelCompleteTutorial, "Card/OkButton")) callOnFirst("GameManager", "TutorialOkButtonPressed");
-            // The menu puts the tutorial's end screens away.
-            stepUntil(engine, 5.0, [&] { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; });
-            UI_Manager::Hide(panels::kLevelCompleteTutorial);
-            UI_Manager::Hide(panels::kTennisBallPanel);
-            return;
-        }
-        if (UI_Manager::IsOpen(panels::kLevelCompleteDaily)) {
-            if (!clickButton(panels::kLevelCompleteDaily, "Card/HomeButton"))
-                callOnFirst("GameManager", "HomeButtonPressedOnDailyLevel");
-            stepUntil(engine, 5.0, [&] { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; });
-            return;
-        }
-        if (!clickButton(panels::kLevelComplete, "Card/NextButton")) callOnFirst("GameplayManager", "NextButtonPressed");
-    } else if (!clickButton(panels::kLevelFail, "Card/RetryButton")) {
-        callOnFirst("GameplayManager", "RestartButtonPressed");
-    }
-    stepUntil(engine, 10.0, [&] { return newLevel(); });
-}
-
-}  // namespace
-
-int RunAutoplay(engine::Engine& engine, int levels, const std::string& environmentName, std::ostream& out) {
-    const std::string environment = environmentName.empty() ? std::string(MyConstants::kFactory) : environmentName;
-    if (engine.scenes().activeSceneIndex() < 0) engine.scenes().LoadSceneNow(scenes::kSplashIndex);
-    int won = 0, lost = 0, played = 0;
-    LevelBot bot(engine);
-    while (played < levels) {
-        if (!levelSceneUp(engine) && !startFromMenu(engine, environment)) {
-            out << "autoplay: the level would not start\n";
-            break;
-        }
-        const engine::GameObject* level = GameManager::ins ? GameManager::ins->temptable.get() : nullptr;
-        const LevelOutcome outcome = bot.playLevel();
-        ++played;
-        outcome.won ? ++won : ++lost;
-        out << describe(outcome) << '\n' << std::flush;
-        if (!outcome.decided) break;
-        if (played < levels) moveOn(engine, outcome, level);
-    }
-    out << "autoplay: " << won << " won, " << lost << " lost of " << levels << '\n';
-    return played == levels ? 0 : 1;
-}
-
-}  // namespace game::play
+}  // namespace bot

@@ -1,0 +1,39 @@
+#pragma once
+// The bot's hand in a level: it flicks the ready ball at the targets still standing and lobs the
+// table balls when the ready ball is gone, through its finger, until the level is decided.
+#include <random>
+
+#include <glm/vec3.hpp>
+
+#include "bot/finger.h"
+#include "bot/level_outcome.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace bot {
+
+struct FlickPlan;
+
+class LevelBot {
+public:
+    explicit LevelBot(engine::Engine& engine) : engine_(engine), finger_(engine) {}
+    // Waits for the level scene to have built its level, then plays it to its end.
+    LevelOutcome playLevel(double limitSeconds = 180.0);
+
+private:
+    bool waitForLevel(double limitSeconds);
+    bool throwOnce();
+    bool lobTableBall();
+    bool readyBallGone() const;
+    bool throwAtTheStand();
+    void flick(const FlickPlan& plan);
+    // A player's hand is never quite the same twice: a few centimetres either way.
+    glm::vec3 jitter();
+    engine::Engine& engine_;
+    Finger finger_;
+    std::mt19937 hand_{20240611u};
+};
+
+}  // namespace bot
