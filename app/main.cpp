@@ -13,6 +13,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/engine.h"
+#include "game/match/match_autoplay.h"
 #include "game/scenes/game_setup.h"
 
 #if defined(TINTOSS_HAS_RENDER) && __has_include("engine/render/window_app.h")
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
         engine.module<engine::AutomationDriver>()->Serve(std::cin, std::cout);
         return 0;
     }
+    if (cmd.autoplay >= 0 && cmd.autoplayEnv == game::match::kMatchEnvironment)
+        return game::match::RunMatchAutoplay(engine, cmd.autoplay, std::cout);
     if (cmd.headless) return RunHeadless(engine, cmd);
 #ifdef TINTOSS_WINDOW
     const int windowed = engine::RunWindowApp(engine, cmd, [&engine] { StartGame(engine); });
