@@ -16,4 +16,9 @@ void ResetMatchState() {
     MyConstants::playerProgressLevelCounter_Multiplayer = 0;
 }
 
+std::string OpponentDisplayName() {
+    const std::string& name = MyConstants::opponentName_Multiplayer;
+    return name.empty() || name == "null" ? std::string("COMPUTER") : name;
+}
+
 }  // namespace game::match

@@ -56,7 +56,7 @@ void MultiplayerManager::Start() {
     InstantiateLevelSetForPlayer();
     engine().renderQuality.renderScale = 1.0f;
     if (opponentAvatar) opponentAvatar->sprite = game::match::AvatarByName(MyConstants::opponentAvatar_Multiplayer);
-    if (opponentNameText) opponentNameText->text = MyConstants::opponentName_Multiplayer;
+    if (opponentNameText) opponentNameText->text = game::match::OpponentDisplayName();
     if (playerScoreText) playerScoreText->text = "00";
     if (opponentScoreText) opponentScoreText->text = "00";
     IsPlayTutorial(engine().prefs().GetInt(kTutorialKey) == 0);

@@ -190,7 +190,7 @@ void MultiplayerUIManager::showResult(bool playerWon) {
     }
     if (opponentNameText) {
         opponentNameText->gameObject()->SetActive(true);
-        opponentNameText->text = MyConstants::opponentName_Multiplayer;
+        opponentNameText->text = game::match::OpponentDisplayName();
     }
     Invoke("ShowPanelArcadeMode", playerWon ? kArcadeAfterWin : kArcadeAfterLoss, [this] { ShowPanelArcadeMode(); });
     show(rematchButton, true);
