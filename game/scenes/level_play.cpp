@@ -16,6 +16,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_builder.h"
+#include "game/bowling/bowling_lane_builder.h"
 #include "game/content/level_layout.h"
 #include "game/content/level_library.h"
 #include "game/core/my_constants.h"
@@ -440,6 +441,7 @@ private:
     void wireScreens() {
         GameplayManager* hud = GameplayManager::Instance();
         GameObject* bonus = world_.CreateObject("BonusLevel");
+        game::bowling::BuildBowlingLane(world_, *bonus);
         bonus->SetActive(false);  // the bowling bonus level plays here
         hud->bonusLevelGameObject = bonus;
         // The progress bar lives on the persistent head-up bar; this level is the one it shows.

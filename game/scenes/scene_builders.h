@@ -13,5 +13,5 @@ void BuildSplashScene(engine::Engine& engine, const SceneSettings& settings);
 void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings);
 // 2 "3-Gameplay": camera, light, floor and table, the level controller and its head-up bar.
 void BuildLevelScene(engine::Engine& engine, const SceneSettings& settings);
-// 3 "4-MultiplayerMode": the match; a titled placeholder with a way home for now.
+// 3 "4-MultiplayerMode": the match against the computer.
 void BuildMatchScene(engine::Engine& engine, const SceneSettings& settings);

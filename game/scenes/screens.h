@@ -14,10 +14,10 @@ class GameObject;
 namespace scene_screens {
 
 inline constexpr const char* kSplashCanvas = "SplashCanvas";
-inline constexpr const char* kMatchCanvas = "MatchCanvas";
 inline constexpr const char* kLevelCanvas = "LevelCanvas";
-// Besides the registered panels, which are screens of the same names.
-inline constexpr std::array<const char*, 3> kSceneScreens = {kSplashCanvas, kMatchCanvas, kLevelCanvas};
+// Besides the registered panels, which are screens of the same names. The match builds its own
+// head-up canvas from the match content.
+inline constexpr std::array<const char*, 2> kSceneScreens = {kSplashCanvas, kLevelCanvas};
 
 game::content::ScreenParts Parts(const SceneSettings& settings);
 // A canvas screen as a root object of the scene being built.

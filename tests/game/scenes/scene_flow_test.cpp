@@ -144,25 +144,27 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
     EXPECT_EQ(again[2]["prefs"]["Ball0"], 1);
 }
 
-TEST_F(SceneFlowTest, MatchPlaceholderLeadsBackHome) {
+TEST_F(SceneFlowTest, MatchLeadsBackHomeThroughPause) {
     const std::vector<Json> a = run({
         step(4.0),
         click("PersistentUI/BottomBarPanel/MultiplayerButton"),
         step(1.0),
         {{"cmd", "scene"}},
         {{"cmd", "panels"}},
-        click("MatchCanvas/HomeButton"),
+        click("MatchCanvas/Hud/PauseButton"),
+        click("MatchCanvas/PausePanel/Card/QuitButton"),
         step(1.0),
         {{"cmd", "scene"}},
         {{"cmd", "panels"}},
     });
-    ASSERT_EQ(a.size(), 10u);
+    ASSERT_EQ(a.size(), 11u);
     EXPECT_EQ(a[3]["name"], "4-MultiplayerMode");
     EXPECT_FALSE(panels(a[4])["main_menu"]);
+    EXPECT_FALSE(panels(a[4])["hud_bar"]) << "the level's bar stays off the match";
     EXPECT_TRUE(a[5]["ok"].get<bool>()) << a[5].dump();
-    EXPECT_EQ(a[7]["name"], "2-Main");
-    EXPECT_TRUE(panels(a[8])["main_menu"]);
-    EXPECT_TRUE(panels(a[8])["BottomBarPanel"]);
+    EXPECT_TRUE(a[6]["ok"].get<bool>()) << a[6].dump();
+    EXPECT_EQ(a[8]["name"], "2-Main");
+    EXPECT_TRUE(panels(a[9])["main_menu"]);
 }
 
 }  // namespace

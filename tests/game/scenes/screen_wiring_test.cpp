@@ -48,7 +48,7 @@ TEST_F(SceneWiringTest, SplashMenuAndMatchResolve) {
     EXPECT_EQ(joined(wiring_check::Check(engine.world())), "") << "menu";
     engine.scenes().LoadSceneNow(scenes::kMultiplayerIndex);
     EXPECT_EQ(joined(wiring_check::Check(engine.world())), "") << "match";
-    EXPECT_NE(engine.world().FindByPath("MatchCanvas/HomeButton"), nullptr);
+    EXPECT_NE(engine.world().FindByPath("MatchCanvas/Hud/PauseButton"), nullptr);
 }
 
 TEST_F(SceneWiringTest, EveryLevelModeResolvesAndBindsEveryDataCall) {

@@ -1,0 +1,46 @@
+// The match bot plays whole matches through the finger and reports them.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "game/match/match_autoplay.h"
+#include "match_fixture.h"
+
+namespace {
+
+TEST(MatchAutoplayLineTest, OneLineAMatch) {
+    game::match::MatchOutcome o;
+    o.decided = true;
+    o.won = true;
+    o.playerScore = 40;
+    o.opponentScore = 30;
+    o.stages = 3;
+    o.seconds = 52.14;
+    EXPECT_EQ(game::match::describe(1, o), "match 1: won 40-30 stages=3 time=52.1s");
+}
+
+class MatchAutoplayTest : public MatchSceneFixture {};
+
+TEST_F(MatchAutoplayTest, TwoMatchesComeToTheirResultAndTheWinnerIsPaid) {
+    std::ostringstream out;
+    ASSERT_EQ(game::match::RunMatchAutoplay(engine, 2, out), 0) << out.str();
+    const std::string text = out.str();
+    const std::regex line(R"(match \d: (won|lost) \d+-\d+ stages=3 time=\d+\.\ds)");
+    std::istringstream lines(text);
+    std::string l;
+    int matches = 0, won = 0;
+    while (std::getline(lines, l)) {
+        if (l.rfind("match ", 0) != 0) continue;
+        EXPECT_TRUE(std::regex_match(l, line)) << l;
+        ++matches;
+        if (l.find(": won") != std::string::npos) ++won;
+    }
+    EXPECT_EQ(matches, 2);
+    EXPECT_NE(text.find("autoplay: " + std::to_string(won) + " won, " + std::to_string(2 - won) + " lost of 2"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(MyConstants::GetScore(MyConstants::totalCoinsPref), 400 * won);
+}
+
+}  // namespace
