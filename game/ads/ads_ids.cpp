@@ -11,6 +11,9 @@ std::string AdsIds::RewardedAdUnitId;
 std::string AdsIds::AppOpenAdTier1 = "tintoss-appopen-tier1";
 std::string AdsIds::AppOpenAdTier2 = "tintoss-appopen-tier2";
 std::string AdsIds::AppOpenAdTier3 = "tintoss-appopen-tier3";
+std::string AdsIds::InterstitialTier1 = "tintoss-interstitial-tier1";
+std::string AdsIds::InterstitialTier2 = "tintoss-interstitial-tier2";
+std::string AdsIds::InterstitialTier3 = "tintoss-interstitial-tier3";
 
 std::string AdsIds::SettingsFile() { return engine::AssetPath("settings/ads.json"); }
 
@@ -23,6 +26,17 @@ std::vector<std::string> AdsIds::LoadFile(const std::string& path) {
     MRECBannerAdUnitId = s.mrecAdUnitId;
     InterstitialAdUnitId = s.interstitialAdUnitId;
     RewardedAdUnitId = s.rewardedAdUnitId;
+    // The mobile-ads ids are optional in the file; the built-in ones stay when it has none.
+    if (!s.tieredInterstitialAdUnitIds[0].empty()) {
+        InterstitialTier1 = s.tieredInterstitialAdUnitIds[0];
+        InterstitialTier2 = s.tieredInterstitialAdUnitIds[1];
+        InterstitialTier3 = s.tieredInterstitialAdUnitIds[2];
+    }
+    if (!s.appOpenAdUnitIds[0].empty()) {
+        AppOpenAdTier1 = s.appOpenAdUnitIds[0];
+        AppOpenAdTier2 = s.appOpenAdUnitIds[1];
+        AppOpenAdTier3 = s.appOpenAdUnitIds[2];
+    }
     return {};
 }
 
@@ -32,4 +46,10 @@ void AdsIds::UseTestIds() {
     MRECBannerAdUnitId = "test-mrec";
     InterstitialAdUnitId = "test-interstitial";
     RewardedAdUnitId = "test-rewarded";
+    InterstitialTier1 = "test-tier1";
+    InterstitialTier2 = "test-tier2";
+    InterstitialTier3 = "test-tier3";
+    AppOpenAdTier1 = "test-appopen1";
+    AppOpenAdTier2 = "test-appopen2";
+    AppOpenAdTier3 = "test-appopen3";
 }

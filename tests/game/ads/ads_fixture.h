@@ -17,6 +17,7 @@
 #include "game/ads/ads_ids.h"
 #include "game/ads/app_open_ad_manager.h"
 #include "sdk/mediation/mediation_sdk.h"
+#include "sdk/services/service_hub.h"
 
 namespace ads_test {
 
@@ -41,7 +42,10 @@ protected:
         AdController::ResetHooks();
         AppOpenAdManager::ResetToInitialValues();
         AdsIds::UseTestIds();
+        AdConstants::RegisterStatics();
         sdk().setProfile(steadyProfile());
+        // Remote values answer quickly, so the start-up chain fits the ad timings.
+        sdk::ServiceHub::Of(engine).remoteConfig().applyProfile(nlohmann::ordered_json{{"latencySeconds", 0.05}});
         logMark = engine::Log::count();
     }
 
