@@ -25,6 +25,8 @@ inline sdk::MediationProfile steadyProfile() {
     sdk::MediationProfile p;
     p.seed = 7;
     p.initLatencySeconds = 0.25;
+    // The consent form of a first run is answered before the ads are up.
+    p.consentFormSeconds = 0.1;
     for (sdk::AdFormat f : sdk::kAdFormats) {
         p.format(f).fillRate = 1.0;
         p.format(f).loadLatencySeconds = 0.5;
