@@ -32,11 +32,7 @@ std::unique_ptr<AppOpenAdManager> AppOpenAdManager::instance_;
 
 AppOpenAdManager::AppOpenAdManager() : utcNow(systemUtcSeconds) {}
 
-AppOpenAdManager::~AppOpenAdManager() {
-    // The SDK may outlive or die before us; only detach from an engine still running.
-    if (engine::Engine::current())
-        for (auto& detach : detach_) detach();
-}
+AppOpenAdManager::~AppOpenAdManager() = default;
 
 AppOpenAdManager& AppOpenAdManager::Instance() {
     if (!instance_) instance_ = std::make_unique<AppOpenAdManager>();
@@ -78,12 +74,14 @@ void AppOpenAdManager::LoadAOA() {
 }
 
 void AppOpenAdManager::attachHandlers() {
-    if (handlersAttached_) return;
-    handlersAttached_ = true;
+    if (attachedTo_ == &sdk()) return;
+    attachedTo_ = &sdk();
     sdk::FormatEvents& events = sdk().events(kFormat);
-    auto keep = [this](auto& list, auto handler) {
-        const sdk::ListenerId id = list.add(handler);
-        detach_.push_back([&list, id] { list.remove(id); });
+    const std::weak_ptr<int> alive = alive_;
+    auto keep = [alive](auto& list, auto handler) {
+        list.add([alive, handler](const auto&... args) {
+            if (!alive.expired()) handler(args...);
+        });
     };
     keep(events.loaded, [this](const sdk::AdInfo& info) {
         if (!owns(info.adUnitId)) return;

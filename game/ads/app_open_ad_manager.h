@@ -61,6 +61,7 @@ private:
     void attachHandlers();
     bool sendShownEvent() const;
 
-    bool handlersAttached_ = false;
-    std::vector<std::function<void()>> detach_;
+    // The SDK's listeners hold this weakly: they do nothing once the manager is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    sdk::MediationSdk* attachedTo_ = nullptr;
 };
