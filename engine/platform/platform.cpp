@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -65,6 +66,38 @@ nlohmann::json DeviceProfile::ToJson() const {
             {"batteryLevel", batteryLevel}, {"timeZone", timeZone}};
 }
 
+const char* reachabilityName(NetworkReachability reachability) {
+    switch (reachability) {
+        case NetworkReachability::NotReachable: return "NotReachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
+        case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+    }
+    return "NotReachable";
+}
+
+void Platform::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Log::info(paused ? "app: to the background" : "app: back in the foreground");
+    // A listener may remove itself (or another) while being told.
+    const auto snapshot = pauseListeners_;
+    for (const auto& [id, listener] : snapshot) {
+        const bool stillThere = std::any_of(pauseListeners_.begin(), pauseListeners_.end(),
+                                            [id = id](const auto& entry) { return entry.first == id; });
+        if (stillThere) listener(paused);
+    }
+}
+
+Platform::ListenerId Platform::AddPauseListener(std::function<void(bool)> listener) {
+    const ListenerId id = nextListener_++;
+    pauseListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Platform::RemovePauseListener(ListenerId id) {
+    std::erase_if(pauseListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 void Platform::OpenURL(const std::string& url) {
     openedUrls_.push_back(url);
     Log::info("open url: " + url);
@@ -99,6 +132,7 @@ nlohmann::json Platform::ToJson() const {
     nlohmann::json h = nlohmann::json::array();
     for (auto i : haptics_) h.push_back(hapticName(i));
     return {{"device", device.ToJson()}, {"reachability", static_cast<int>(reachability)},
+            {"online", isOnline()}, {"paused", paused_},
             {"openedUrls", openedUrls_}, {"haptics", h}};
 }
 

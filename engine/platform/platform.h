@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -21,6 +24,8 @@ struct DeviceProfile {
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
 
+const char* reachabilityName(NetworkReachability reachability);
+
 enum class HapticImpact { Light, Medium, Heavy };
 
 // Device facts and the operating-system services the game calls.
@@ -28,8 +33,22 @@ class Platform {
 public:
     explicit Platform(bool headless) : headless_(headless) {}
 
+    using ListenerId = std::uint64_t;
+
     DeviceProfile device;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+
+    // The network as the operating system reports it; the window's desktop is always online,
+    // the driver and tests switch it.
+    void SetReachability(NetworkReachability value) { reachability = value; }
+    bool isOnline() const { return reachability != NetworkReachability::NotReachable; }
+
+    // The app went to the background (true) or came back (false). Listeners hear each change
+    // once, on the main thread; setting the state it has changes nothing.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    ListenerId AddPauseListener(std::function<void(bool paused)> listener);
+    void RemovePauseListener(ListenerId id);
 
     // Opens a URL in the desktop's browser (never through a shell); headless only records it.
     void OpenURL(const std::string& url);
@@ -43,6 +62,9 @@ public:
 
 private:
     bool headless_;
+    bool paused_ = false;
+    ListenerId nextListener_ = 1;
+    std::vector<std::pair<ListenerId, std::function<void(bool)>>> pauseListeners_;
     std::vector<std::string> openedUrls_;
     std::vector<HapticImpact> haptics_;
 };

@@ -135,7 +135,9 @@ struct Window::Impl {
                 pointer.cancel();
                 held.fill(false);
                 break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: events.focusGained = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: events.focusGained = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED: events.focusLost = true; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 events.resized = true;
                 pointer.setWindowSize(size());

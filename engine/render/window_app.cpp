@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/driver_socket.h"
 #include "engine/render/inspector.h"
@@ -145,7 +146,10 @@ void WindowApp::addInspectorCommand() {
 bool WindowApp::handleEvents(const WindowEvents& events) {
     if (events.closeRequested) return false;
     if (events.focusLost || events.focusGained) {
-        if (auto* audio = AudioModule::of(engine_)) audio->setFocus(events.focusGained && !events.focusLost);
+        const bool focused = events.focusGained && !events.focusLost;
+        if (auto* audio = AudioModule::of(engine_)) audio->setFocus(focused);
+        // Leaving the window sends the game to the background, as a phone does when the app is left.
+        engine_.platform().SetPaused(!focused);
     }
     for (const KeyEvent& key : events.keys) handleKey(key);
     for (const PointerEvent& p : events.pointer) feedPointer(p);

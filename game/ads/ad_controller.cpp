@@ -631,6 +631,8 @@ void AdController::TrackAdRevenue(const sdk::AdInfo& adInfo) {
 
 // --- reflection --------------------------------------------------------------------------------
 
+std::string AdController::countryCode() const { return sdk().configuration().countryCode; }
+
 void AdController::reflect(engine::Reflector<AdController>& r) {
     r.field("isSmartBanner", &AdController::isSmartBanner)
         .field("isAdaptiveBanner", &AdController::isAdaptiveBanner)

@@ -143,6 +143,8 @@ public:
     void TrackAdRevenue(const sdk::AdInfo& adInfo);
 
     bool adControllerStarted() const { return started_; }
+    // The country of the SDK's configuration ("" before it is initialised).
+    std::string countryCode() const;
 
     // --- lifecycle ----------------------------------------------------------------------------
     void Awake() override;

@@ -32,6 +32,15 @@ void placeView(ui::Image& widget, sdk::AdViewPosition position, glm::vec2 size) 
     ui::Place(*widget.gameObject(), {anchor, anchor, anchor, glm::vec2(0.0f), size});
 }
 
+const char* formatCaption(sdk::AdFormat format) {
+    switch (format) {
+        case sdk::AdFormat::Rewarded: return "Test Ad - Rewarded video";
+        case sdk::AdFormat::TieredInterstitial: return "Test Ad - Interstitial (mobile ads)";
+        case sdk::AdFormat::AppOpen: return "Test Ad - App open";
+        default: return "Test Ad - Interstitial";
+    }
+}
+
 std::string secondsLeft(double seconds) { return std::to_string(static_cast<int>(std::ceil(seconds))) + " s"; }
 
 void setText(engine::Ref<ui::Text>& label, const std::string& text) {
@@ -77,6 +86,18 @@ AdOverlay& AdOverlay::Build(engine::World& world) {
                                             ui::palette::kGrey, 48.0f);
     overlay.closeButton->BindMethod(&overlay, "CloseShowingAd");
 
+    engine::GameObject& consent = ui::CreatePanel(root, "ConsentForm", {0.0f, 0.0f, 0.0f, 0.7f});
+    overlay.consentPanel = &consent;
+    ui::Image& box = ui::CreateImage(consent, "Box", ui::palette::kPanel, ui::Placement::Centre({0, 0}, {900, 700}), 40.0f);
+    ui::CreateText(*box.gameObject(), "Text", "Test consent form\nMay we use your data to show you personalised ads?",
+                   52.0f, ui::Placement::Centre({0, 120}, {800, 300}));
+    ui::Button& agree = ui::CreateButton(*box.gameObject(), "Consent", "Consent",
+                                         ui::Placement::At({0.5f, 0.0f}, {-200, 130}, {340, 140}));
+    agree.BindMethod(&overlay, "ConsentAgree");
+    ui::Button& refuse = ui::CreateButton(*box.gameObject(), "DoNotConsent", "Do not consent",
+                                          ui::Placement::At({0.5f, 0.0f}, {200, 130}, {340, 140}), ui::palette::kGrey);
+    refuse.BindMethod(&overlay, "ConsentRefuse");
+
     overlay.Update();
     return overlay;
 }
@@ -93,7 +114,11 @@ void AdOverlay::CloseShowingAd() {
 void AdOverlay::Update() {
     showFullscreen();
     showViews();
+    if (consentPanel) consentPanel->SetActive(AdSdkModule::Sdk(engine()).consentFormShowing());
 }
+
+void AdOverlay::ConsentAgree() { AdSdkModule::Sdk(engine()).answerConsentForm(true); }
+void AdOverlay::ConsentRefuse() { AdSdkModule::Sdk(engine()).answerConsentForm(false); }
 
 void AdOverlay::showFullscreen() {
     if (!fullscreenPanel) return;
@@ -101,7 +126,7 @@ void AdOverlay::showFullscreen() {
     fullscreenPanel->SetActive(showing.has_value());
     if (!showing) return;
     const bool rewarded = showing->format == sdk::AdFormat::Rewarded;
-    setText(formatLabel, rewarded ? "Test Ad - Rewarded video" : "Test Ad - Interstitial");
+    setText(formatLabel, formatCaption(showing->format));
     setText(titleText, showing->title.empty() ? "Test ad" : showing->title);
     if (showing->countdownSeconds > 0.0) {
         setText(countdownText, (rewarded ? "Reward in " : "Video ends in ") + secondsLeft(showing->countdownSeconds));
@@ -137,5 +162,8 @@ void AdOverlay::reflect(engine::Reflector<AdOverlay>& r) {
         .field("closeButton", &AdOverlay::closeButton)
         .field("bannerStrip", &AdOverlay::bannerStrip)
         .field("mrecBox", &AdOverlay::mrecBox)
+        .field("consentPanel", &AdOverlay::consentPanel)
+        .method("ConsentAgree", &AdOverlay::ConsentAgree)
+        .method("ConsentRefuse", &AdOverlay::ConsentRefuse)
         .method("CloseShowingAd", &AdOverlay::CloseShowingAd);
 }

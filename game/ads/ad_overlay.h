@@ -33,12 +33,16 @@ public:
     engine::Ref<engine::ui::Button> closeButton;
     engine::Ref<engine::ui::Image> bannerStrip;
     engine::Ref<engine::ui::Image> mrecBox;
+    // The mobile-ads SDK's consent form while it asks.
+    engine::Ref<engine::GameObject> consentPanel;
 
     // A root canvas over everything else, kept for the whole run.
     static AdOverlay& Build(engine::World& world);
 
     // The close button: a rewarded video closed before its end earns nothing.
     void CloseShowingAd();
+    void ConsentAgree();
+    void ConsentRefuse();
 
     void Update() override;
     static void reflect(engine::Reflector<AdOverlay>& r);

@@ -10,7 +10,7 @@ class Engine;
 
 class AdSdkModule : public engine::EngineModule {
 public:
-    explicit AdSdkModule(engine::Engine& engine) : engine_(engine) {}
+    explicit AdSdkModule(engine::Engine& engine);
     const char* moduleName() const override { return "mediation"; }
     void endFrame() override;
 

@@ -12,6 +12,9 @@ std::string AdsIds::RewardedAdUnitId;
 std::string AdsIds::AppOpenAdTier1 = "tintoss-appopen-tier1";
 std::string AdsIds::AppOpenAdTier2 = "tintoss-appopen-tier2";
 std::string AdsIds::AppOpenAdTier3 = "tintoss-appopen-tier3";
+std::string AdsIds::InterstitialTier1 = "tintoss-interstitial-tier1";
+std::string AdsIds::InterstitialTier2 = "tintoss-interstitial-tier2";
+std::string AdsIds::InterstitialTier3 = "tintoss-interstitial-tier3";
 
 namespace {
 [[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&AdsIds::ResetToInitialValues);
@@ -28,6 +31,17 @@ std::vector<std::string> AdsIds::LoadFile(const std::string& path) {
     MRECBannerAdUnitId = s.mrecAdUnitId;
     InterstitialAdUnitId = s.interstitialAdUnitId;
     RewardedAdUnitId = s.rewardedAdUnitId;
+    // The mobile-ads ids are optional in the file; the built-in ones stay when it has none.
+    if (!s.tieredInterstitialAdUnitIds[0].empty()) {
+        InterstitialTier1 = s.tieredInterstitialAdUnitIds[0];
+        InterstitialTier2 = s.tieredInterstitialAdUnitIds[1];
+        InterstitialTier3 = s.tieredInterstitialAdUnitIds[2];
+    }
+    if (!s.appOpenAdUnitIds[0].empty()) {
+        AppOpenAdTier1 = s.appOpenAdUnitIds[0];
+        AppOpenAdTier2 = s.appOpenAdUnitIds[1];
+        AppOpenAdTier3 = s.appOpenAdUnitIds[2];
+    }
     return {};
 }
 
@@ -40,6 +54,9 @@ void AdsIds::ResetToInitialValues() {
     AppOpenAdTier1 = "tintoss-appopen-tier1";
     AppOpenAdTier2 = "tintoss-appopen-tier2";
     AppOpenAdTier3 = "tintoss-appopen-tier3";
+    InterstitialTier1 = "tintoss-interstitial-tier1";
+    InterstitialTier2 = "tintoss-interstitial-tier2";
+    InterstitialTier3 = "tintoss-interstitial-tier3";
 }
 
 void AdsIds::UseTestIds() {
@@ -48,4 +65,10 @@ void AdsIds::UseTestIds() {
     MRECBannerAdUnitId = "test-mrec";
     InterstitialAdUnitId = "test-interstitial";
     RewardedAdUnitId = "test-rewarded";
+    InterstitialTier1 = "test-tier1";
+    InterstitialTier2 = "test-tier2";
+    InterstitialTier3 = "test-tier3";
+    AppOpenAdTier1 = "test-appopen1";
+    AppOpenAdTier2 = "test-appopen2";
+    AppOpenAdTier3 = "test-appopen3";
 }

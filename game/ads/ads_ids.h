@@ -14,6 +14,10 @@ public:
     static std::string AppOpenAdTier1;
     static std::string AppOpenAdTier2;
     static std::string AppOpenAdTier3;
+    // The tiered interstitial's unit ids of the mobile-ads SDK.
+    static std::string InterstitialTier1;
+    static std::string InterstitialTier2;
+    static std::string InterstitialTier3;
 
     // The shipped settings file.
     static std::string SettingsFile();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/automation/driver.h"
+#include "engine/automation/platform_commands.h"
 #include "engine/log/log.h"
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/engine.h"
@@ -12,19 +13,8 @@
 #include "game/ads/ads_commands.h"
 #include "game/ads/ads_ids.h"
 #include "game/ads/app_open_ad_manager.h"
-
-namespace {
-
-void registerAppOpenStatics() {
-    engine::StaticRegistry::instance().add("AppOpenAdManager", [](engine::StaticReflector& r) {
-        r.field("ConfigOpenApp", &AppOpenAdManager::ConfigOpenApp)
-            .field("ConfigResumeApp", &AppOpenAdManager::ConfigResumeApp)
-            .field("hasDisplayedFirstAd", &AppOpenAdManager::hasDisplayedFirstAd)
-            .field("ResumeFromAds", &AppOpenAdManager::ResumeFromAds);
-    });
-}
-
-}  // namespace
+#include "game/ads/service_commands.h"
+#include "sdk/services/service_hub.h"
 
 std::vector<std::string> LoadAdsProfile(engine::Engine& engine, const std::string& path) {
     sdk::MediationSdk& sdk = AdSdkModule::Sdk(engine);
@@ -45,9 +35,14 @@ void RegisterAds(engine::Engine& engine, const engine::CommandLine& options) {
         throw std::runtime_error(message);
     }
     LoadAdsProfile(engine, options.adsProfile.empty() ? ShippedAdsProfile() : options.adsProfile);
+    sdk::ServiceHub::Of(engine).LoadProfiles(options.remoteConfigProfile);
     AdConstants::RegisterStatics();
-    registerAppOpenStatics();
-    if (auto* driver = engine.module<engine::AutomationDriver>()) AddAdsCommands(engine, *driver);
+    AppOpenAdManager::RegisterStatics();
+    if (auto* driver = engine.module<engine::AutomationDriver>()) {
+        AddAdsCommands(engine, *driver);
+        AddServiceCommands(engine, *driver);
+        engine::AddPlatformCommands(engine, *driver);
+    }
 }
 
 std::string ShippedAdsProfile() { return engine::AssetPath("sim/ads.json"); }

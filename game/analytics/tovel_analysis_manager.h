@@ -1,12 +1,22 @@
 #pragma once
-// Brings up the analytics and remote-configuration services on the persistent ad object,
-// tells the scene when each is usable, and sends the ad analytics.
+// Brings up the analytics and remote-configuration services on the persistent ad object, tells
+// the scene when each is usable, hands fetched remote entries to their handlers, and sends the
+// ad analytics.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/object/component.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/callback_hook.h"
+#include "game/analytics/firebase_remote_data.h"
 #include "sdk/mediation/ad_types.h"
+
+namespace sdk {
+enum class TaskState;
+class AnalyticsService;
+class RemoteConfigService;
+}  // namespace sdk
 
 class TovelAnalysisManager : public engine::Component {
     TT_COMPONENT(TovelAnalysisManager)
@@ -18,17 +28,33 @@ public:
         NoAnalytics = 3,
     };
 
+    static constexpr const char* kDeviceSettingsEntry = "Device_Settings";
+    static constexpr const char* kLowEndDevicesEntry = "LowEndDevices";
+    static constexpr const char* kMediationPlatform = "AppLovin";
+    static constexpr float kSoundRuleDelaySeconds = 10.0f;
+
     static engine::Ref<TovelAnalysisManager> Instance;
     // The manager; logs an error and gives null when there is none.
     static TovelAnalysisManager* instance();
 
     AnalyticsType analyticsType = AnalyticsService;
     bool sendAnalytics = true;
+    std::vector<FirebaseRemoteData> remote_Data;
+    FirebaseRemoteData remote_adsSettings;
+    FirebaseRemoteData remote_LowEndDevices;
     // Scene listeners: services up, then remote values usable.
     CallbackHook<> OnFirebaseInitialized;
     CallbackHook<> OnRemoteConfigInitialized;
 
     void FetchFireBase();
+    void FetchComplete(sdk::TaskState state);
+    void OnRemoteDataFetched();
+    void OnFetchAdsSettings(const FirebaseRemoteData& entry);
+    void OnFetchLowEndDevicesSettings(const FirebaseRemoteData& entry);
+    void TrosFactor(const FirebaseRemoteData& entry);
+    void tRoasValeue(const FirebaseRemoteData& entry);
+    void wait();
+
     void AdAnalysis(AdController::AdType type);
     void AdAnalysis(AdController::BannerAdTypes type);
     void AdAnalysis(const std::string& eventName);
@@ -40,5 +66,9 @@ public:
     static void reflect(engine::Reflector<TovelAnalysisManager>& r);
 
 private:
+    sdk::AnalyticsService& analytics() const;
+    sdk::RemoteConfigService& remoteConfig() const;
+    void SetupPluginRemoteData();
+    void callHandlers(const FirebaseRemoteData& entry);
     void sendAdEvent(const std::string& eventName);
 };

@@ -1,5 +1,7 @@
 #include "game/economy/coin_ledger.h"
 
+#include "game/core/run_state.h"
+
 #include <limits>
 
 #include "engine/log/log.h"
@@ -60,3 +62,7 @@ void CoinLedger::RegisterStatics() {
             .method("Charge", &CoinLedger::Charge);
     });
 }
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&CoinLedger::ResetStatics);
+}  // namespace

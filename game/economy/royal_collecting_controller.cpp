@@ -1,5 +1,7 @@
 #include "game/economy/royal_collecting_controller.h"
 
+#include "game/core/run_state.h"
+
 #include "engine/log/log.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
@@ -93,3 +95,7 @@ void RoyalCollectingController::reflect(engine::Reflector<RoyalCollectingControl
         .method("CollectItemAtPosition", &RoyalCollectingController::CollectItemAtPosition)
         .method("PlayCollectingSound", &RoyalCollectingController::PlayCollectingSound);
 }
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&RoyalCollectingController::ResetStatics);
+}  // namespace

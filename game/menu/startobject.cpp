@@ -1,5 +1,7 @@
 #include "game/menu/startobject.h"
 
+#include "game/core/run_state.h"
+
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/log/log.h"
@@ -293,3 +295,7 @@ void Startobject::reflect(engine::Reflector<Startobject>& r) {
         .method("ButtonSound", &Startobject::ButtonSound)
         .method("soundRemoteFunc", &Startobject::soundRemoteFunc);
 }
+
+namespace {
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&Startobject::ResetStatics);
+}  // namespace

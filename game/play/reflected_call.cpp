@@ -12,6 +12,8 @@ constexpr TypeCall kTypeCalls[] = {
     {"levelFailed", "SkipLevelButton"},
     {"LevelComplete", "CancelInvokeFunction"},
     {"AudioMobManager", "RequestAndPlayAudioMobAd"},
+    {"TovelAnalysisManager", "AdAnalysis"},
+    {"Startobject", "soundRemoteFunc"},
     {"Startobject", "MultiplayerPanelShow"},
     {"Startobject", "ShowSpinner"},
     {"Startobject", "ShowScratcher"},

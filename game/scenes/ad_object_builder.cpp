@@ -8,8 +8,10 @@
 #include "engine/ui/ui_builder.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/ad_overlay.h"
+#include "game/ads/ad_services_setup.h"
 #include "game/ads/native_android_rate_dialog_listener.h"
 #include "game/ads/plugin_call_backs_manager.h"
+#include "game/analytics/analytics_setup.h"
 #include "game/analytics/device_settings_manager.h"
 #include "game/analytics/tovel_analysis_manager.h"
 #include "game/economy/no_video_alert_dialog_manager.h"
@@ -124,6 +126,8 @@ engine::GameObject* BuildAdObject(engine::Engine& engine) {
     callbacks->noVideoDialog = &buildNoVideoDialog(world, *templates);
     callbacks->rateUsNative = &buildRateDialog(world, *templates);
 
+    AddAdServiceComponents(*adObject);
+    AddAnalyticsComponents(*adObject);
     AdOverlay::Build(world);
     return adObject;
 }

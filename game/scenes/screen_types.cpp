@@ -1,9 +1,11 @@
 #include "game/scenes/screen_types.h"
 
 #include "game/ads/ad_controller.h"
+#include "game/ads/audio_mob_manager.h"
 #include "game/ads/inapp_review_manager.h"
 #include "game/ads/native_android_rate_dialog_listener.h"
 #include "game/analytics/analytics_manager.h"
+#include "game/analytics/tovel_analysis_manager.h"
 #include "game/core/active_switch.h"
 #include "game/core/button_sound.h"
 #include "game/core/exit_button_events.h"
@@ -41,6 +43,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
         c.add<ActiveSwitch>()
             .add<AdController>()
             .add<AnalyticsManager>()
+            .add<AudioMobManager>()
             .add<ButtonSound>()
             .add<EnvironmentHandler>()
             .add<ExitButtonEvents>()
@@ -68,6 +71,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<SoundSettings>()
             .add<TimeManager>()
             .add<TimeScaleManager>()
+            .add<TovelAnalysisManager>()
             .add<UI_Manager>()
             .add<UiController>()
             .add<UpdateText>();

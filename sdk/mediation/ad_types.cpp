@@ -26,6 +26,8 @@ constexpr std::pair<AdFormat, const char*> kFormatLabels[] = {
     {AdFormat::MRec, "MREC"},
     {AdFormat::Interstitial, "INTER"},
     {AdFormat::Rewarded, "REWARDED"},
+    {AdFormat::TieredInterstitial, "INTER"},
+    {AdFormat::AppOpen, "APP_OPEN"},
 };
 
 constexpr std::pair<AdFormat, const char*> kFormatKeys[] = {
@@ -33,6 +35,8 @@ constexpr std::pair<AdFormat, const char*> kFormatKeys[] = {
     {AdFormat::MRec, "mrec"},
     {AdFormat::Interstitial, "interstitial"},
     {AdFormat::Rewarded, "rewarded"},
+    {AdFormat::TieredInterstitial, "tiered_interstitial"},
+    {AdFormat::AppOpen, "app_open"},
 };
 
 constexpr std::pair<AdViewPosition, const char*> kPositions[] = {
@@ -66,8 +70,10 @@ const char* adFormatLabel(AdFormat format) { return nameIn(kFormatLabels, format
 const char* adFormatKey(AdFormat format) { return nameIn(kFormatKeys, format); }
 std::optional<AdFormat> adFormatFromKey(std::string_view key) { return lookUp(kFormatKeys, key); }
 
-bool isFullscreen(AdFormat format) {
-    return format == AdFormat::Interstitial || format == AdFormat::Rewarded;
+bool isFullscreen(AdFormat format) { return format != AdFormat::Banner && format != AdFormat::MRec; }
+
+bool isMobileAdsFormat(AdFormat format) {
+    return format == AdFormat::TieredInterstitial || format == AdFormat::AppOpen;
 }
 
 const char* adViewPositionName(AdViewPosition position) { return nameIn(kPositions, position); }

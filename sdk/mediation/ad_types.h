@@ -7,12 +7,18 @@
 
 namespace sdk {
 
-enum class AdFormat { Banner, MRec, Interstitial, Rewarded };
+// The last two are the mobile-ads SDK's formats, served beside the mediation: an interstitial
+// ranked in unit-id tiers and the app-open ad.
+enum class AdFormat { Banner, MRec, Interstitial, Rewarded, TieredInterstitial, AppOpen };
 
-inline constexpr std::array<AdFormat, 4> kAdFormats = {AdFormat::Banner, AdFormat::MRec,
-                                                       AdFormat::Interstitial, AdFormat::Rewarded};
+inline constexpr std::array<AdFormat, 6> kAdFormats = {AdFormat::Banner,       AdFormat::MRec,
+                                                       AdFormat::Interstitial, AdFormat::Rewarded,
+                                                       AdFormat::TieredInterstitial, AdFormat::AppOpen};
 
-// The label an ad-info record carries: "BANNER", "MREC", "INTER", "REWARDED".
+// True for the formats of the mobile-ads SDK, which has its own initialisation.
+bool isMobileAdsFormat(AdFormat format);
+
+// The label an ad-info record carries: "BANNER", "MREC", "INTER", "REWARDED", "INTER", "APP_OPEN".
 const char* adFormatLabel(AdFormat format);
 // The key used in profile and settings files and in snapshots: "banner", "mrec", ...
 const char* adFormatKey(AdFormat format);

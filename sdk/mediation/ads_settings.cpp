@@ -13,9 +13,32 @@ const std::string& AdsSettings::adUnitId(AdFormat format) const {
         case AdFormat::MRec: return mrecAdUnitId;
         case AdFormat::Interstitial: return interstitialAdUnitId;
         case AdFormat::Rewarded: return rewardedAdUnitId;
+        case AdFormat::TieredInterstitial: return tieredInterstitialAdUnitIds[0];
+        case AdFormat::AppOpen: return appOpenAdUnitIds[0];
     }
     return bannerAdUnitId;
 }
+
+namespace {
+
+// Three ids, tier 1 first.
+void readTiers(JsonFields& fields, const char* key, std::array<std::string, 3>& out, std::vector<std::string>& errors) {
+    const nlohmann::json* tiers = fields.take(key);
+    if (!tiers) return;
+    if (!tiers->is_array() || tiers->size() != out.size()) {
+        fields.fail(key, "must be a list of three ad unit ids, tier 1 first");
+        return;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!(*tiers)[i].is_string() || (*tiers)[i].get<std::string>().empty()) {
+            errors.push_back(fields.pathOf(key) + "[" + std::to_string(i) + "]: must be a text that is not empty");
+            continue;
+        }
+        out[i] = (*tiers)[i].get<std::string>();
+    }
+}
+
+}  // namespace
 
 AdsSettingsResult parseAdsSettings(const nlohmann::json& doc, const std::string& source) {
     AdsSettingsResult result;
@@ -30,6 +53,8 @@ AdsSettingsResult parseAdsSettings(const nlohmann::json& doc, const std::string&
         unitIds.text("mrec", settings.mrecAdUnitId, true);
         unitIds.text("interstitial", settings.interstitialAdUnitId, true);
         unitIds.text("rewarded", settings.rewardedAdUnitId, true);
+        readTiers(unitIds, "tieredInterstitial", settings.tieredInterstitialAdUnitIds, result.errors);
+        readTiers(unitIds, "appOpen", settings.appOpenAdUnitIds, result.errors);
         unitIds.rejectUnknown();
     }
     root.rejectUnknown();

@@ -1,5 +1,6 @@
 #pragma once
 // The SDK key and the ad unit id of each format, read from the ads settings file.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct AdsSettings {
     std::string mrecAdUnitId;
     std::string interstitialAdUnitId;
     std::string rewardedAdUnitId;
+    // The mobile-ads SDK's unit ids, tier 1 first; optional in the file.
+    std::array<std::string, 3> tieredInterstitialAdUnitIds;
+    std::array<std::string, 3> appOpenAdUnitIds;
 
     const std::string& adUnitId(AdFormat format) const;
 };

@@ -35,6 +35,7 @@ public:
     }
 
     bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
     std::size_t size() const { return entries_.size(); }
 
     // Listeners may add or remove listeners while being told: one added now hears the next

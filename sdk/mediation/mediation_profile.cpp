@@ -177,7 +177,37 @@ MediationProfile::MediationProfile() {
     rewarded.revenue = 0.02;
     rewarded.title = "Test rewarded video";
     rewarded.videoSeconds = 15.0;
+    FormatSim& tiered = format(AdFormat::TieredInterstitial);
+    tiered.revenue = 0.008;
+    tiered.title = "Test interstitial (mobile ads)";
+    tiered.videoSeconds = 5.0;
+    tiered.network = "sim_mobile_ads";
+    FormatSim& appOpen = format(AdFormat::AppOpen);
+    appOpen.revenue = 0.005;
+    appOpen.title = "Test app-open ad";
+    appOpen.videoSeconds = 0.0;
+    appOpen.network = "sim_mobile_ads";
 }
+
+namespace {
+
+void readConsent(JsonFields& root, MediationProfile& profile) {
+    root.text("consentFailure", profile.consentFailure, true);
+    const std::string& f = profile.consentFailure;
+    if (!f.empty() && f != "update" && f != "load" && f != "show") {
+        root.fail("consentFailure", "must be \"update\", \"load\", \"show\" or \"\"");
+    }
+    root.number("consentFormSeconds", profile.consentFormSeconds, 0.0, kMaxSeconds);
+    if (const nlohmann::json* answer = root.take("consentFormAnswer")) {
+        if (answer->is_boolean()) {
+            profile.consentFormAnswer = answer->get<bool>();
+        } else {
+            root.fail("consentFormAnswer", "must be true or false");
+        }
+    }
+}
+
+}  // namespace
 
 ProfileResult mergeMediationProfile(const MediationProfile& base, const nlohmann::json& doc) {
     ProfileResult result;
@@ -191,6 +221,7 @@ ProfileResult mergeMediationProfile(const MediationProfile& base, const nlohmann
         root.text("countryCode", profile.countryCode, false);
         root.integer("eventHistory", profile.eventHistory, 1, 1000);
         readFormats(root, profile, result.errors);
+        readConsent(root, profile);
         root.rejectUnknown();
     }
     if (result.errors.empty()) result.profile = std::move(profile);
@@ -228,6 +259,9 @@ nlohmann::json toJson(const MediationProfile& profile) {
         {"initLatencySeconds", profile.initLatencySeconds},
         {"countryCode", profile.countryCode},
         {"eventHistory", profile.eventHistory},
+        {"consentFailure", profile.consentFailure},
+        {"consentFormSeconds", profile.consentFormSeconds},
+        {"consentFormAnswer", profile.consentFormAnswer},
         {"formats", formats},
     };
 }

@@ -50,6 +50,11 @@ struct MediationProfile {
     double initLatencySeconds = 0.25;
     std::string countryCode = "US";
     std::int64_t eventHistory = 50;  // events kept for the snapshot
+    // The consent step that fails ("update", "load", "show"; empty: none), and what a person
+    // left alone with the form answers after how long.
+    std::string consentFailure;
+    double consentFormSeconds = 2.0;
+    bool consentFormAnswer = true;
     std::array<FormatSim, kAdFormats.size()> formats;
 
     FormatSim& format(AdFormat f) { return formats[static_cast<std::size_t>(f)]; }

@@ -21,7 +21,12 @@ std::string quoted(const std::string& adUnitId) { return "'" + adUnitId + "'"; }
 const char* viewName(AdFormat format) { return format == AdFormat::MRec ? "MREC" : "banner"; }
 
 const char* fullscreenName(AdFormat format) {
-    return format == AdFormat::Rewarded ? "rewarded ad" : "interstitial";
+    switch (format) {
+        case AdFormat::Rewarded: return "rewarded ad";
+        case AdFormat::TieredInterstitial: return "tiered interstitial";
+        case AdFormat::AppOpen: return "app-open ad";
+        default: return "interstitial";
+    }
 }
 
 nlohmann::json optionalFlag(const std::optional<bool>& value) {
@@ -106,6 +111,115 @@ void MediationSdk::deliverInitialized() {
     engine::Log::info(std::string(kLog) + "initialised");
     const SdkConfiguration configuration = configuration_;
     sdkInitialized_.notify(configuration);
+}
+
+bool MediationSdk::formatStarted(AdFormat format) const {
+    return isMobileAdsFormat(format) ? mobileAdsInitialized_ : initialized_;
+}
+
+void MediationSdk::initializeMobileAds() {
+    record("initializeMobileAds", {});
+    if (mobileAdsInitialized_ || mobileAdsInitializing_) {
+        // The real SDK answers every caller, also a late one.
+        later(0.0, [this] { if (mobileAdsInitialized_) mobileAdsInitialized_Listeners.notify(true); });
+        return;
+    }
+    mobileAdsInitializing_ = true;
+    engine::Log::info(std::string(kLog) + "mobile ads initialising");
+    later(profile_.initLatencySeconds, [this] {
+        mobileAdsInitializing_ = false;
+        mobileAdsInitialized_ = true;
+        recordEvent("", "mobileAdsInitialized", "");
+        mobileAdsInitialized_Listeners.notify(true);
+    });
+}
+
+void MediationSdk::loadTieredInterstitial(const std::string& adUnitId) {
+    record("loadTieredInterstitial", {adUnitId});
+    loadFullscreen(AdFormat::TieredInterstitial, adUnitId);
+}
+
+bool MediationSdk::isTieredInterstitialReady(const std::string& adUnitId) {
+    record("isTieredInterstitialReady", {adUnitId});
+    return isFullscreenReady(AdFormat::TieredInterstitial, adUnitId);
+}
+
+void MediationSdk::showTieredInterstitial(const std::string& adUnitId) {
+    record("showTieredInterstitial", {adUnitId});
+    showFullscreen(AdFormat::TieredInterstitial, adUnitId, "");
+}
+
+void MediationSdk::destroyTieredInterstitial(const std::string& adUnitId) {
+    record("destroyTieredInterstitial", {adUnitId});
+    const auto it = slots_.find({AdFormat::TieredInterstitial, adUnitId});
+    if (it != slots_.end() && it->second.state == FullscreenSlot::State::Ready) {
+        it->second.state = FullscreenSlot::State::Idle;
+    }
+}
+
+void MediationSdk::loadAppOpenAd(const std::string& adUnitId) {
+    record("loadAppOpenAd", {adUnitId});
+    loadFullscreen(AdFormat::AppOpen, adUnitId);
+}
+
+bool MediationSdk::isAppOpenAdReady(const std::string& adUnitId) {
+    record("isAppOpenAdReady", {adUnitId});
+    return isFullscreenReady(AdFormat::AppOpen, adUnitId);
+}
+
+void MediationSdk::showAppOpenAd(const std::string& adUnitId) {
+    record("showAppOpenAd", {adUnitId});
+    showFullscreen(AdFormat::AppOpen, adUnitId, "");
+}
+
+void MediationSdk::answerConsentLater(const char* step, ConsentAnswer answer, std::string result) {
+    const bool fails = profile_.consentFailure == step;
+    const std::string error = fails ? std::string("the simulated consent service failed the ") + step : "";
+    later(profile_.initLatencySeconds, [answer = std::move(answer), result = std::move(result), error] {
+        if (answer) answer(error.empty() ? result : "", error);
+    });
+}
+
+void MediationSdk::requestConsentInfoUpdate(ConsentAnswer answer) {
+    record("requestConsentInfoUpdate", {});
+    answerConsentLater("update", std::move(answer), consentFormAnswer_ ? "OBTAINED" : "REQUIRED");
+}
+
+void MediationSdk::loadConsentForm(ConsentAnswer answer) {
+    record("loadConsentForm", {});
+    answerConsentLater("load", std::move(answer), "loaded");
+}
+
+void MediationSdk::showConsentForm(ConsentAnswer answer) {
+    record("showConsentForm", {});
+    if (profile_.consentFailure == "show") {
+        answerConsentLater("show", std::move(answer), "");
+        return;
+    }
+    consentFormShowing_ = true;
+    consentFormClosed_ = std::move(answer);
+    // A person who does nothing agrees after a while in the simulation, so headless runs go on.
+    later(profile_.consentFormSeconds, [this] {
+        if (consentFormShowing_) answerConsentForm(profile_.consentFormAnswer);
+    });
+}
+
+bool MediationSdk::answerConsentForm(bool consent) {
+    record("answerConsentForm", {flag(consent)});
+    if (!consentFormShowing_) return false;
+    consentFormShowing_ = false;
+    consentFormAnswer_ = consent;
+    ConsentAnswer closed = std::move(consentFormClosed_);
+    consentFormClosed_ = nullptr;
+    later(0.0, [closed = std::move(closed), consent] {
+        if (closed) closed(consent ? "consent" : "no consent", "");
+    });
+    return true;
+}
+
+void MediationSdk::resetConsentInformation() {
+    record("resetConsentInformation", {});
+    consentFormAnswer_.reset();
 }
 
 void MediationSdk::setHasUserConsent(bool consent) {
@@ -244,7 +358,7 @@ void MediationSdk::showView(AdFormat format, const std::string& adUnitId, const 
 void MediationSdk::startViewLoad(const SlotKey& key) {
     View& view = views_.at(key);
     if (view.state.loading) return;
-    if (!initialized_) {
+    if (!formatStarted(key.first)) {
         failLoadLater(key.first, key.second, AdErrorCode::NotInitialized, "the SDK is not initialised yet");
         return;
     }
@@ -339,7 +453,7 @@ void MediationSdk::loadFullscreen(AdFormat format, const std::string& adUnitId) 
                            " without an ad unit id");
         return;
     }
-    if (!initialized_) {
+    if (!formatStarted(format)) {
         failLoadLater(format, adUnitId, AdErrorCode::NotInitialized, "the SDK is not initialised yet");
         return;
     }
@@ -587,6 +701,9 @@ nlohmann::json MediationSdk::toJson() const {
     nlohmann::json snapshot = {
         {"initialized", initialized_},
         {"initializing", initializing_},
+        {"mobileAdsInitialized", mobileAdsInitialized_},
+        {"consentFormShowing", consentFormShowing_},
+        {"consentFormAnswer", optionalFlag(consentFormAnswer_)},
         {"sdkKey", sdkKey_},
         {"hasUserConsent", optionalFlag(hasUserConsent_)},
         {"doNotSell", optionalFlag(doNotSell_)},

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -131,6 +132,35 @@ public:
     bool isRewardedAdReady(const std::string& adUnitId);
     void showRewardedAd(const std::string& adUnitId, const std::string& placement = "");
 
+    // --- the mobile-ads SDK beside the mediation: its own start-up, the tiered interstitial,
+    // the app-open ad and the consent form. Its formats share the screen with the others.
+    void initializeMobileAds();
+    bool isMobileAdsInitialized() const { return mobileAdsInitialized_; }
+    Listeners<bool>& onMobileAdsInitialized() { return mobileAdsInitialized_Listeners; }
+
+    void loadTieredInterstitial(const std::string& adUnitId);
+    bool isTieredInterstitialReady(const std::string& adUnitId);
+    void showTieredInterstitial(const std::string& adUnitId);
+    // A held ad is given up (the SDK's destroy); a load in flight still answers.
+    void destroyTieredInterstitial(const std::string& adUnitId);
+
+    void loadAppOpenAd(const std::string& adUnitId);
+    bool isAppOpenAdReady(const std::string& adUnitId);
+    void showAppOpenAd(const std::string& adUnitId);
+
+    // The consent form: the update answers with the status ("REQUIRED", "NOT_REQUIRED") or an
+    // error, the form loads, and showing it answers when the person closes it. An empty
+    // error text means success. The profile's consentFailure picks a step that fails.
+    using ConsentAnswer = std::function<void(const std::string& result, const std::string& error)>;
+    void requestConsentInfoUpdate(ConsentAnswer answer);
+    void loadConsentForm(ConsentAnswer answer);
+    void showConsentForm(ConsentAnswer answer);
+    void resetConsentInformation();
+    bool consentFormShowing() const { return consentFormShowing_; }
+    // What the person chose in the form: closes it.
+    bool answerConsentForm(bool consent);
+    std::optional<bool> consentFormAnswer() const { return consentFormAnswer_; }
+
     // --- the person in front of the screen ---------------------------------------------
     std::optional<ShowingAd> showing() const;
     // Closes the ad on screen. A rewarded video watched to the end grants its reward
@@ -193,6 +223,8 @@ private:
     void deliverLoadFailed(AdFormat format, const std::string& adUnitId, AdErrorCode code);
 
     void deliverInitialized();
+    bool formatStarted(AdFormat format) const;
+    void answerConsentLater(const char* step, ConsentAnswer answer, std::string result);
 
     void createView(AdFormat format, const std::string& adUnitId, AdViewPosition position);
     View* findView(AdFormat format, const std::string& adUnitId, const char* call);
@@ -220,6 +252,12 @@ private:
     std::string sdkKey_;
     bool initializing_ = false;
     bool initialized_ = false;
+    bool mobileAdsInitializing_ = false;
+    bool mobileAdsInitialized_ = false;
+    Listeners<bool> mobileAdsInitialized_Listeners;
+    bool consentFormShowing_ = false;
+    std::optional<bool> consentFormAnswer_;
+    ConsentAnswer consentFormClosed_;
     SdkConfiguration configuration_;
     std::optional<bool> hasUserConsent_;
     std::optional<bool> doNotSell_;

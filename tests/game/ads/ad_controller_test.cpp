@@ -164,7 +164,9 @@ TEST_F(AdControllerTest, RewardedWatchedToTheEndGivesExactlyOneReward) {
     InactivityCountdown& countdown = InactivityCountdown::Instance();
     EXPECT_TRUE(countdown.CanCheckInActivty);
     EXPECT_FLOAT_EQ(countdown.inactivityTime, 20.0f);
-    EXPECT_FLOAT_EQ(countdown.currentTime, 20.0f);
+    // It counts down from there at once.
+    EXPECT_GT(countdown.currentTime, 19.5f);
+    EXPECT_LE(countdown.currentTime, 20.0f);
 }
 
 TEST_F(AdControllerTest, RewardedClosedEarlyGivesNoReward) {
@@ -285,7 +287,7 @@ TEST_F(AdControllerTest, ShownAdsAreReportedWithTheirRevenue) {
     EXPECT_EQ(logCount("-------- Interstitial revenue paid --------"), 1);
     EXPECT_EQ(logCount("  Ad unit: test-interstitial"), 1);
     EXPECT_EQ(logCount("  Ad format: INTER"), 1);
-    EXPECT_EQ(logCount("analytics: event ad_interstitial"), 1);
+    EXPECT_EQ(logCount("analytics: service ad_interstitial {}"), 1);
     EXPECT_EQ(logCount("mz paid event sent"), 1);
 }
 

@@ -18,6 +18,8 @@
 #include "game/ads/app_open_ad_manager.h"
 #include "game/core/run_state.h"
 #include "sdk/mediation/mediation_sdk.h"
+#include "sdk/services/service_hub.h"
+#include "sdk/services/service_hub.h"
 
 namespace ads_test {
 
@@ -25,6 +27,10 @@ inline sdk::MediationProfile steadyProfile() {
     sdk::MediationProfile p;
     p.seed = 7;
     p.initLatencySeconds = 0.25;
+    // The consent form of a first run is answered before the ads are up.
+    p.consentFormSeconds = 0.1;
+    // The consent form of a first run is answered before the ads are up.
+    p.consentFormSeconds = 0.1;
     for (sdk::AdFormat f : sdk::kAdFormats) {
         p.format(f).fillRate = 1.0;
         p.format(f).loadLatencySeconds = 0.5;
@@ -39,7 +45,10 @@ class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         AdsIds::UseTestIds();
+        AdConstants::RegisterStatics();
         sdk().setProfile(steadyProfile());
+        // Remote values answer quickly, so the start-up chain fits the ad timings.
+        sdk::ServiceHub::Of(engine).remoteConfig().applyProfile(nlohmann::ordered_json{{"latencySeconds", 0.05}});
         logMark = engine::Log::count();
     }
 
