@@ -38,6 +38,7 @@ std::string CommandLine::Usage() {
       << "  --seed N                seed of the random numbers (default 1)\n"
       << "  --device FILE           device profile (JSON)\n"
       << "  --ads-profile FILE      ad simulation profile (JSON)\n"
+      << "  --store-profile FILE    purchase-service simulation profile (JSON)\n"
       << "  --log FILE              also write the log to FILE\n"
       << "  --fps N                 headless frame rate (default 60)\n"
       << "  --screenshot-after S F  window: write a PNG of the frame after S seconds to F\n"
@@ -84,6 +85,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value("FILE");
             if (!v || v->empty()) return missing(a);
             out.adsProfile = *v;
+        } else if (a == "--store-profile") {
+            auto v = value("FILE");
+            if (!v || v->empty()) return missing(a);
+            out.storeProfile = *v;
         } else if (a == "--autoplay") {
             auto v = value("N");
             long long n = 0;

@@ -18,6 +18,7 @@ struct CommandLine {
     int autoplay = -1;           // levels the headless bot plays; -1 = no bot
     std::string autoplayEnv;     // environment the bot plays
     std::string adsProfile;      // ad simulation profile file
+    std::string storeProfile;    // purchase-service simulation profile file
     double screenshotAfter = -1; // seconds, windowed
     std::string screenshotFile;
     double quitAfter = -1;       // seconds of real time, windowed; -1 = run until closed

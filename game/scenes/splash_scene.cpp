@@ -6,6 +6,7 @@
 #include "game/core/load_scene_manager.h"
 #include "game/core/loading_handler.h"
 #include "game/core/my_constants.h"
+#include "game/economy/store_setup.h"
 #include "game/scenes/ad_object_builder.h"
 #include "game/scenes/scene_builders.h"
 
@@ -61,5 +62,6 @@ void BuildSplashScene(engine::Engine& engine, const SceneSettings& settings) {
     engine.world().CreateObject("MyConstants")->AddComponent<MyConstants>();
     // Ads start once per run, from here, before anything can ask for one.
     BuildAdObject(engine);
+    BuildStoreObjects(engine);
     buildLoadingScreen(engine, settings);
 }
