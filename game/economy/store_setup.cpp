@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/engine.h"
+#include "game/economy/privacy_dialoge_manager.h"
 #include "game/economy/purchaser.h"
 #include "game/economy/store_commands.h"
 #include "game/economy/store_module.h"
@@ -26,6 +27,7 @@ std::vector<std::string> LoadStoreProfile(engine::Engine& engine, const std::str
 
 void RegisterStore(engine::Engine& engine, const engine::CommandLine& options) {
     StoreModule::Of(engine);
+    PrivacyDialogeManager::RegisterStatics();
     LoadStoreProfile(engine, options.storeProfile.empty() ? ShippedStoreProfile() : options.storeProfile);
     if (auto* driver = engine.module<engine::AutomationDriver>()) AddStoreCommands(engine, *driver);
 }

@@ -6,6 +6,7 @@
 #include "game/core/load_scene_manager.h"
 #include "game/core/loading_handler.h"
 #include "game/core/my_constants.h"
+#include "game/economy/privacy_dialoge_manager.h"
 #include "game/economy/store_setup.h"
 #include "game/scenes/ad_object_builder.h"
 #include "game/scenes/scene_builders.h"
@@ -54,6 +55,7 @@ void buildLoadingScreen(engine::Engine& engine, const SceneSettings& settings) {
     auto* loader = root.AddComponent<LoadSceneManager>();
     loader->delay = settings.splash.loadDelay;
     loader->sceneName = settings.splash.nextScene;
+    PrivacyDialogeManager::Attach(root);
 }
 
 }  // namespace
