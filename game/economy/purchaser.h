@@ -51,6 +51,10 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // The store's listener calls.
+    sdk::PurchaseProcessingResult processPurchase(const sdk::Product& product);
+    void onPurchaseFailed(const sdk::Product& product, sdk::PurchaseFailureReason reason);
+
     static void ResetStatics();
     static void reflect(engine::Reflector<Purchaser>& r);
 
@@ -58,8 +62,6 @@ private:
     void initializeStore();
     void onInitialized();
     void onInitializeFailed(sdk::InitializationFailureReason reason, const std::string& message);
-    sdk::PurchaseProcessingResult processPurchase(const sdk::Product& product);
-    void onPurchaseFailed(const sdk::Product& product, sdk::PurchaseFailureReason reason);
     void refuse(const std::string& log, const std::string& shown);
     void buyByName(const std::string& productId) { BuyProductID(productId, nullptr); }
 

@@ -1,3 +1,4 @@
+#include "game/economy/privacy_dialoge_manager.h"
 #include "game/play/autoplay.h"
 
 #include <algorithm>
@@ -406,8 +407,17 @@ bool levelSceneUp(engine::Engine& engine) {
 }
 
 // From the menu, as the play button would.
+// A first run asks the privacy question on the start-up screen; the bot agrees, as a player would.
+void answerPrivacyQuestion(engine::Engine& engine) {
+    auto* privacy = engine.world().FindObjectOfType<PrivacyDialogeManager>();
+    if (privacy && privacy->PrivacyDialoge && privacy->PrivacyDialoge->activeInHierarchy()) privacy->AgreeButtonClicked();
+}
+
 bool startFromMenu(engine::Engine& engine, const std::string& environment) {
-    stepUntil(engine, 10.0, [&] { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; });
+    stepUntil(engine, 10.0, [&] {
+        answerPrivacyQuestion(engine);
+        return engine.scenes().activeSceneIndex() == scenes::kMainIndex;
+    });
     if (engine.scenes().activeSceneIndex() != scenes::kMainIndex) return false;
     engine.StepSeconds(0.5);
     MyConstants::environmentActive = environment;
