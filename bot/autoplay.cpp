@@ -49,6 +49,13 @@ bool levelSceneUp(engine::Engine& engine) {
 
 bool menuUp(engine::Engine& engine) { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; }
 
+constexpr const char* kPrivacyAgree = "SplashCanvas/PrivacyDialog/Dim/Box/AgreeButton";
+
+bool privacyQuestionUp(engine::Engine& engine) {
+    const engine::GameObject* agree = engine.world().FindByPath(kPrivacyAgree);
+    return agree && agree->activeInHierarchy();
+}
+
 // "hud_bar, level_fail": what the player sees, to tell why a click went nowhere.
 std::string openPanels() {
     std::string names;
@@ -104,7 +111,15 @@ bool Autoplay::press(const ButtonAt& button, const char* expected, const std::fu
 // From the menu, by its play button. There is no screen to choose the environment yet, so the
 // bot makes the choice the level list would make.
 bool Autoplay::startFromMenu(const std::string& environment) {
-    stepUntil(engine_, kSceneSwitchSeconds, [&] { return menuUp(engine_); });
+    stepUntil(engine_, kSceneSwitchSeconds, [&] { return menuUp(engine_) || privacyQuestionUp(engine_); });
+    // A first run asks the privacy question on the start-up screen; the bot agrees, as a player would.
+    if (privacyQuestionUp(engine_)) {
+        if (const std::string problem = finger_.click(kPrivacyAgree); !problem.empty()) {
+            error(std::string("cannot click ") + kPrivacyAgree + ": " + problem);
+            return false;
+        }
+        stepUntil(engine_, kSceneSwitchSeconds, [&] { return menuUp(engine_); });
+    }
     if (!menuUp(engine_)) return false;
     finger_.wait(0.5);
     MyConstants::environmentActive = environment;

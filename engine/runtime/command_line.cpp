@@ -39,6 +39,7 @@ std::string CommandLine::Usage() {
       << "  --device FILE           device profile (JSON)\n"
       << "  --ads-profile FILE      ad simulation profile (JSON)\n"
       << "  --remote-config FILE    remote-configuration simulation (JSON: values, latency, outcome)\n"
+      << "  --store-profile FILE    purchase-service simulation profile (JSON)\n"
       << "  --log FILE              also write the log to FILE\n"
       << "  --fps N                 headless frame rate (default 60)\n"
       << "  --screenshot-after S F  window: write a PNG of the frame after S seconds to F\n"
@@ -89,6 +90,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             auto v = value("FILE");
             if (!v || v->empty()) return missing(a);
             out.remoteConfigProfile = *v;
+        } else if (a == "--store-profile") {
+            auto v = value("FILE");
+            if (!v || v->empty()) return missing(a);
+            out.storeProfile = *v;
         } else if (a == "--autoplay") {
             auto v = value("N");
             long long n = 0;

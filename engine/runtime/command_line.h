@@ -19,6 +19,7 @@ struct CommandLine {
     std::string autoplayEnv;     // environment the bot plays
     std::string adsProfile;      // ad simulation profile file
     std::string remoteConfigProfile;  // remote-configuration simulation file
+    std::string storeProfile;    // purchase-service simulation profile file
     double screenshotAfter = -1; // seconds, windowed
     std::string screenshotFile;
     double quitAfter = -1;       // seconds of real time, windowed; -1 = run until closed

@@ -20,6 +20,10 @@ void NoVideoAlertDialogManager::Awake() {
     });
 }
 
+void NoVideoAlertDialogManager::OnEnable() {
+    if (description && !descriptionText.empty()) description->text = descriptionText;
+}
+
 void NoVideoAlertDialogManager::okButtonClicked() {
     engine::GameObject* top = gameObject();
     while (top->parent()) top = top->parent();

@@ -16,6 +16,8 @@ public:
 
     // Wires the button on this object (each copy of the dialog wires its own).
     void Awake() override;
+    // A text set for the dialogs to come replaces the built-in one.
+    void OnEnable() override;
 
     static void reflect(engine::Reflector<NoVideoAlertDialogManager>& r);
 };

@@ -13,6 +13,7 @@
 #include "game/core/scene_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/economy/store_setup.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
 #include "game/scenes/level_play.h"
@@ -71,6 +72,7 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
     UI_Manager::RegisterStatics();
     SoundManager::RegisterStatics();
     RegisterAds(engine, options);
+    RegisterStore(engine, options);
     addDriverCommands(engine);
 }
 

@@ -74,11 +74,11 @@ constexpr float kNetHeight = 9.0f;
 constexpr float kNetBack = 3.38f;
 constexpr float kNetSide = 3.78f;
 
+// Every ball of the level wears the shop's one ball material, so a ball chosen during the level
+// shows on all of them at once.
 engine::SharedMaterial skinMaterial(int skin) {
-    const auto& skins = BallSkins::Default().skins();
-    const BallSkin& look = skins[static_cast<std::size_t>(skin) % skins.size()];
-    auto material = engine::MakeMaterial(look.name, vec4(1.0f), look.texture);
-    material->glossiness = 0.55f;
+    engine::SharedMaterial material = BallSkins::SharedMaterial();
+    BallSkins::ApplyTo(*material, skin);
     return material;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/runtime/engine.h"
 #include "game/core/load_scene_manager.h"
 #include "game/core/my_constants.h"
+#include "game/economy/privacy_dialoge_manager.h"
+#include "game/economy/store_setup.h"
 #include "game/scenes/ad_object_builder.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/screens.h"
@@ -19,6 +21,7 @@ void buildLoadingScreen(engine::Engine& engine, const SceneSettings& settings) {
     auto* loader = root.GetComponent<LoadSceneManager>();
     loader->delay = settings.splash.loadDelay;
     loader->sceneName = settings.splash.nextScene;
+    PrivacyDialogeManager::Attach(root);
 }
 
 }  // namespace
@@ -27,6 +30,7 @@ void BuildSplashScene(engine::Engine& engine, const SceneSettings& settings) {
     engine.world().CreateObject("MyConstants")->AddComponent<MyConstants>();
     // Ads start once per run, from here, before anything can ask for one.
     BuildAdObject(engine);
+    BuildStoreObjects(engine);
     buildLoadingScreen(engine, settings);
     scene_screens::Finish(engine);
 }

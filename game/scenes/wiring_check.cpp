@@ -24,7 +24,7 @@ constexpr std::string_view kNotBuiltYet[] = {
     // Reward targets of screens still to come.
     "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter", "ItemSelectionMultiplayer",
     "ScratchSystemHandler", "MultiplayerUIManager", "ItemDetail", "DailyRewardsInterface", "GetFreeCoins",
-    "BallPowerPanel", "ItemSelectionManager.GaveReward",
+    "BallPowerPanel",
 };
 
 bool notBuilt(std::string_view type, std::string_view method) {

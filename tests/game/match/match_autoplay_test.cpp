@@ -24,6 +24,7 @@ class MatchAutoplayTest : public MatchSceneFixture {};
 
 TEST_F(MatchAutoplayTest, TwoMatchesComeToTheirResultAndTheWinnerIsPaid) {
     std::ostringstream out;
+    engine.prefs().SetInt("ISPrivacyPolicyManged", 1);  // a returning player: no privacy question
     ASSERT_EQ(game::match::RunMatchAutoplay(engine, 2, out), 0) << out.str();
     const std::string text = out.str();
     const std::regex line(R"(match \d: (won|lost) \d+-\d+ stages=3 time=\d+\.\ds)");

@@ -75,10 +75,14 @@ TEST(PlayDataFiles, ABadSceneryFileSaysWhereAndWhat) {
 
 TEST(PlayDataFiles, ABadSkinFileSaysWhereAndWhat) {
     std::string skins = R"({"skins": [)";
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 24; ++i) {
         if (i) skins += ",";
-        skins += i == 5 ? R"({"name": "Odd", "color": "#ff0000", "secondary": "#00ff00", "pattern": "spots"})"
-                        : R"({"name": "Ok", "color": "#ff0000", "secondary": "#00ff00", "pattern": "noise"})";
+        const std::string repeat = std::to_string(i % 16 + 1);
+        const std::string colour = i < 16 ? "#ff0000" : "#00ff01";
+        const std::string unlock = i == 0 ? R"("unlock": "starter")" : R"("unlock": "price", "price": 10)";
+        skins += i == 5 ? R"({"name": "Odd", "color": "#ff0000", "secondary": "#00ff00", "pattern": "spots", )" + unlock + "}"
+                        : R"({"name": "Ok", "color": ")" + colour + R"(", "secondary": "#00ff00", "pattern": "noise", "repeat": )" +
+                              repeat + ", " + unlock + "}";
     }
     skins += "]}";
     const std::string message = complaint([&] { BallSkins::Parse(skins, "ball_skins.json"); });

@@ -29,6 +29,8 @@ protected:
         const std::string script = dir + ".in";
         {
             std::ofstream out(script);
+            // These runs start as a player who has answered the privacy question already.
+            out << R"({"cmd":"prefs_set","key":"ISPrivacyPolicyManged","value":1})" << '\n';
             for (const Json& r : requests) out << r.dump() << '\n';
             out << R"({"cmd":"quit"})" << '\n';
         }
@@ -40,6 +42,7 @@ protected:
         char line[1 << 16];
         while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
         EXPECT_EQ(::pclose(pipe), 0);
+        if (!answers.empty()) answers.erase(answers.begin());
         std::filesystem::remove(script);
         return answers;
     }
