@@ -9,7 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 
-void StarShape::Awake() {
+void StarShape::Start() {
     namespace ui = engine::ui;
     if (gameObject()->FindChild("Core")) return;
     float across = size;
@@ -19,7 +19,7 @@ void StarShape::Awake() {
     // Each point tapers: squares turned onto a corner, smaller outwards, the last one's outer
     // corner on the star's rim.
     const float radius = across * 0.5f;
-    constexpr float kSteps[][2] = {{0.30f, 0.62f}, {0.20f, 0.82f}, {0.11f, 1.0f}};  // half diagonal, outer corner
+    constexpr float kSteps[][2] = {{0.30f, 0.60f}, {0.24f, 0.70f}, {0.18f, 0.80f}, {0.13f, 0.89f}, {0.08f, 0.97f}};  // half diagonal, outer corner
     for (int i = 0; i < kPoints; ++i) {
         const float degrees = 90.0f + 72.0f * static_cast<float>(i);
         const glm::vec2 along(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)));

@@ -1,6 +1,6 @@
 #pragma once
 // A star drawn from plain shapes: a round core and five diamond points, in its own colour.
-// Sits on an empty widget and fills it; the points are built when it first wakes.
+// Sits on an empty widget and fills it; the points are built when it first shows (after its fields are set).
 #include <glm/trigonometric.hpp>
 #include <glm/vec4.hpp>
 
@@ -15,7 +15,7 @@ public:
     // Across the star in reference units; 0 takes the widget's own size.
     float size = 0.0f;
 
-    void Awake() override;
+    void Start() override;
 
     static void reflect(engine::Reflector<StarShape>& r);
 };
