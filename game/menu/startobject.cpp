@@ -145,7 +145,10 @@ void Startobject::CheckDailyLevelAvailable() {
     if (!dailyLevelButton) return;
     dailyLevelButton->interactable = available;
     engine::GameObject* button = dailyLevelButton->gameObject();
-    if (engine::GameObject* pulse = button->child(0)) {
+    // A button built from data has its label first and pulses as a whole.
+    engine::GameObject* pulse = button->child(0);
+    if (pulse && !pulse->GetComponent<engine::Animation>() && !pulse->GetComponent<engine::Animator>()) pulse = button;
+    if (pulse) {
         if (auto* animation = pulse->GetComponent<engine::Animation>()) animation->setEnabled(available);
         if (auto* animator = pulse->GetComponent<engine::Animator>()) animator->setEnabled(available);
     }

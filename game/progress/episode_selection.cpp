@@ -56,6 +56,9 @@ void EpisodeSelection::OnEnable() {
     if (totalStars) totalStars->text = std::to_string(3 * prefs().GetInt(MyConstants::levelCompleteCounterPref));
     CheckEpisodeUnlocking();
     setButtonShown(Forward, counter != kLastCounter);
+    // The card on display decides at once what PLAY opens: an environment left over from an
+    // earlier run (the daily level) must not reach the level list in the meantime.
+    wait();
     Invoke("wait", kWaitDelay, [this] { wait(); });
     prefs().SetInt(MyConstants::episodePref + "0", 1);
     if (MyConstants::isComingFromModePopup) {

@@ -25,6 +25,7 @@
 #include "game/progress/episode_selection.h"
 #include "game/progress/level_manager.h"
 #include "game/progress/remote_setting.h"
+#include "game/ui_anim/base_tween.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void LevelComplete::OnEnable() {
     if (watchAdButton1) watchAdButton1->interactable = true;
     stopNobAnimation = false;
     coinsClaimed = false;
+    CancelInvoke("showWayOn");
     setActive(SliderPanel, true);
     if (doubleRewardButton) doubleRewardButton->gameObject()->SetActive(true);
     setKnobAnimation(true);
@@ -223,6 +225,10 @@ void LevelComplete::setKnobAnimation(bool on) {
     if (!nobSlider) return;
     if (auto* animation = nobSlider->GetComponent<engine::Animation>()) animation->setEnabled(on);
     if (auto* animator = nobSlider->GetComponent<engine::Animator>()) animator->setEnabled(on);
+    // A knob moved by tweens stops with them, so the multiplier on screen is the one paid.
+    std::vector<BaseTween*> tweens;
+    nobSlider->GetComponentsInChildren<BaseTween>(tweens, true);
+    for (BaseTween* tween : tweens) tween->setEnabled(on);
 }
 
 void LevelComplete::flyCoins() {
@@ -238,6 +244,9 @@ void LevelComplete::ClaimButtonPressed() {
     coinsClaimed = true;
     stopNobAnimation = true;
     setActive(SliderPanel, false);
+    // The claim is spent: its buttons go, and the way on shows once the completion is counted.
+    setActive(claimButtonContainerWithAd, false);
+    Invoke("showWayOn", kAfterClaimDelay, [this] { setActive(buttonContainer, true); });
     setKnobAnimation(false);
     Invoke("wait1", kKnobFreeze, [this] { stopNobAnimation = false; });
     CoinLedger::Change(CoinLedger::kLevelCompleteClaim, calculateRewardOnClaimButton);

@@ -31,17 +31,32 @@ void setActive(engine::GameObject* object, bool on) {
     if (object) object->SetActive(on);
 }
 
+// A button built from data carries its label as its first child; the looks follow it.
+engine::GameObject* look(engine::GameObject& button, std::size_t index) {
+    engine::GameObject* first = button.child(0);
+    const bool labelFirst = first && first->name() == "Text" && button.GetComponent<engine::ui::Button>();
+    return button.child(labelFirst ? index + 1 : index);
+}
+
 void showLook(engine::GameObject& button, bool completed, bool current, bool locked, bool marker) {
-    setActive(button.child(0), completed);
-    setActive(button.child(1), current);
-    setActive(button.child(2), locked);
-    setActive(button.child(3), marker);
+    setActive(look(button, 0), completed);
+    setActive(look(button, 1), current);
+    setActive(look(button, 2), locked);
+    setActive(look(button, 3), marker);
 }
 
 engine::ui::Text* numberText(engine::GameObject& button) {
-    engine::GameObject* look = button.child(0);
-    engine::GameObject* holder = look ? look->child(2) : nullptr;
+    engine::GameObject* completed = look(button, 0);
+    engine::GameObject* holder = completed ? completed->child(2) : nullptr;
     return holder ? holder->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+// The current and locked looks may show the number too, in a child named "Number".
+void writeNumberOnLooks(engine::GameObject& button, int number) {
+    for (std::size_t i = 1; i <= 2; ++i)
+        if (engine::GameObject* each = look(button, i))
+            if (engine::GameObject* holder = each->FindChild("Number"))
+                if (auto* text = holder->GetComponent<engine::ui::Text>()) text->text = std::to_string(number);
 }
 
 void checkMenuTutorial() {
@@ -81,11 +96,23 @@ void LevelManager::EnsureButtons() {
         engine::GameObject* last = content->child(content->childCount() - 1);
         engine::Instantiate(*last, content.get());
     }
+    const int perRow = std::max(columns, 1);
+    const auto* first = content->child(0)->GetComponent<engine::ui::RectTransform>();
+    const glm::vec2 origin = first ? first->anchoredPosition() : glm::vec2(0.0f);
     for (std::size_t i = 0; i < content->childCount(); ++i) {
         engine::GameObject& button = *content->child(i);
         const int number = static_cast<int>(i) + 1;
+        const int row = static_cast<int>(i) / perRow, column = static_cast<int>(i) % perRow;
+        if (auto* rect = button.GetComponent<engine::ui::RectTransform>())
+            rect->setAnchoredPosition(origin + glm::vec2(column * cellSize.x, -row * cellSize.y));
+        if (engine::GameObject* marker = look(button, 3))
+            if (auto* unlock = marker->GetComponent<engine::ui::Button>()) {
+                unlock->onClick.ClearBindings();
+                unlock->BindMethod(this, "WatchAd", std::string(kUnlockNextLevelReward));
+            }
         button.setName("Level" + std::to_string(number));
         if (engine::ui::Text* text = numberText(button)) text->text = std::to_string(number);
+        writeNumberOnLooks(button, number);
         if (auto* b = button.GetComponent<engine::ui::Button>()) {
             b->onClick.ClearBindings();
             b->BindMethod(this, "StartLevel", number);
@@ -120,7 +147,7 @@ void LevelManager::ScrollToProgress() {
         return;
     }
     if (!content || !contentPanel || v - 5 >= static_cast<int>(content->childCount())) return;
-    engine::GameObject* anchor = content->child(static_cast<std::size_t>(v - 5))->child(4);
+    engine::GameObject* anchor = look(*content->child(static_cast<std::size_t>(v - 5)), 4);
     if (!anchor) return;
     engine::ui::Canvas::ForceUpdateCanvases();
     const engine::Transform& bar = scrollBar->transform();
@@ -206,6 +233,8 @@ void LevelManager::reflect(engine::Reflector<LevelManager>& r) {
         .field("scrollBar", &LevelManager::scrollBar)
         .field("contentPanel", &LevelManager::contentPanel)
         .field("levelCount", &LevelManager::levelCount)
+        .field("columns", &LevelManager::columns)
+        .field("cellSize", &LevelManager::cellSize)
         .method("UnlockLevels", &LevelManager::UnlockLevels)
         .method("StartGame", &LevelManager::StartGame)
         .method("StartLevel", &LevelManager::StartLevel)

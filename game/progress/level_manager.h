@@ -9,6 +9,8 @@
 // locked level, 4 the scroll anchor.
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
@@ -30,6 +32,9 @@ public:
     engine::Ref<engine::ui::Scrollbar> scrollBar;
     engine::Ref<engine::ui::RectTransform> contentPanel;
     int levelCount = kLevelsPerEnvironment;
+    // The copies are laid out in rows from the first button: this many a row, this far apart.
+    int columns = 5;
+    glm::vec2 cellSize{180.0f, 180.0f};
 
     // The cap of unlocking: the list's size once it has started, else the design's count.
     static int TotalLevels();

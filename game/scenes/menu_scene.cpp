@@ -1,4 +1,8 @@
+#include "engine/object/world.h"
+#include "engine/runtime/engine.h"
 #include "game/content/level_layout.h"
+#include "game/core/ui_manager.h"
+#include "game/menu/startobject.h"
 #include "game/scenes/persistent_ui.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_objects.h"
@@ -10,6 +14,11 @@ void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
                           {layout::kCameraLookAt.x, layout::kCameraLookAt.y, layout::kCameraLookAt.z},
                           layout::kCameraVerticalFovDegrees, {0.27f, 0.62f, 0.98f, 1.0f});
     scene_objects::Light(engine);
+    const bool returning = UI_Manager::instance.get() != nullptr;
     persistent_ui::Ensure(engine, settings);
+    // The menu's controller lives on the run-wide menu panel: its start steps run on every
+    // menu load, the first one through its own start.
+    if (returning)
+        if (Startobject* menu = engine.world().FindObjectOfType<Startobject>(true)) menu->MenuSceneStarted();
     scene_screens::Finish(engine);
 }

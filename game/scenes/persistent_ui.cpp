@@ -17,6 +17,7 @@
 #include "game/core/panel_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/economy/royal_collecting_controller.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/scenes/screens.h"
 
@@ -37,18 +38,24 @@ public:
         root_->AddComponent<GameplayManager>();
         root_->AddComponent<HapticFeedback>();
         root_->AddComponent<MenuManager>();
+        // One coin-collect effect for every screen; the icons fly above the panels.
+        root_->AddComponent<RoyalCollectingController>();
         addSoundPlayers();
 
         // Children draw in this order, so the menu covers the head-up bar and the loading
         // overlay covers everything. Every panel is registered before any is filled: a
         // panel's components may open another as they wake.
-        for (const char* name : kDrawOrder) panelsByName_[name] = &ui::CreatePanel(*root_, name);
+        // Built asleep: a screen's components wake when it is first shown, not while it is made
+        // (the level-complete screen books a win as it wakes).
+        for (const char* name : kDrawOrder) {
+            panelsByName_[name] = &ui::CreatePanel(*root_, name);
+            panelsByName_[name]->SetActive(false);
+        }
         for (const char* name : panels::kAll) registry_->popupInfos.push_back(PopupInfo{name, panelsByName_.at(name)});
         const auto parts = scene_screens::Parts(settings_);
         for (const char* name : kDrawOrder) game::content::BuildScreenInto(*panelsByName_.at(name), settings_.screen(name), parts);
         addFrameTimeProbe();
 
-        for (auto& [name, object] : panelsByName_) object->SetActive(false);
         // The menu is what the player sees first; showing it brings back the bottom bar.
         panelsByName_.at(panels::kMainMenu)->SetActive(true);
         return *root_;

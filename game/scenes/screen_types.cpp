@@ -1,5 +1,8 @@
 #include "game/scenes/screen_types.h"
 
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scrollbar.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/audio_mob_manager.h"
 #include "game/ads/inapp_review_manager.h"
@@ -34,7 +37,31 @@
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
+#include "game/economy/coins_collect_fx.h"
+#include "game/economy/coins_counter.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/get_free_coins.h"
+#include "game/economy/royal_collecting_controller.h"
+#include "game/menu/bottom_bar.h"
+#include "game/menu/newmodeunlock.h"
+#include "game/menu/startobject.h"
+#include "game/progress/episode_info.h"
+#include "game/progress/episode_selection.h"
+#include "game/progress/level_complete.h"
+#include "game/progress/level_failed.h"
 #include "game/progress/level_manager.h"
+#include "game/progress/star_shape.h"
+#include "game/progress/stars_show.h"
+#include "game/ui_anim/transition_alpha.h"
+#include "game/ui_anim/transition_color.h"
+#include "game/ui_anim/transition_jelly.h"
+#include "game/ui_anim/transition_move.h"
+#include "game/ui_anim/transition_move_custom.h"
+#include "game/ui_anim/transition_rotate.h"
+#include "game/ui_anim/transition_scale.h"
+#include "game/ui_anim/tween_position.h"
+#include "game/ui_anim/tween_rotation.h"
+#include "game/ui_anim/tween_scaling.h"
 
 const game::content::ComponentCatalogue& ScreenComponentTypes() {
     // A fixed table, made on first use.
@@ -44,7 +71,13 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<AdController>()
             .add<AnalyticsManager>()
             .add<AudioMobManager>()
+            .add<bottomBar>()
             .add<ButtonSound>()
+            .add<CoinsCollectFx>()
+            .add<CoinsCounter>()
+            .add<CoinsManager>()
+            .add<EpisodeInfo>()
+            .add<EpisodeSelection>()
             .add<EnvironmentHandler>()
             .add<ExitButtonEvents>()
             .add<FillingLevelCompleteBar>()
@@ -52,26 +85,47 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<GameManager>()
             .add<GamePlayUIController>()
             .add<GameplayManager>()
+            .add<GetFreeCoins>()
             .add<HapticFeedback>()
             .add<InappReviewManager>()
             .add<ItemSelectionManager>()
             .add<LevelBuilder>()
+            .add<LevelComplete>()
+            .add<levelFailed>()
             .add<LevelManager>()
             .add<LoadingHandler>()
             .add<LoadSceneManager>()
             .add<MenuManager>()
             .add<NativeAndroidRateDialogListener>()
+            .add<newmodeunlock>()
             .add<NextSceneLoadingPercentage>()
             .add<NoVideoAlertDialogManager>()
             .add<Play>()
             .add<Purchaser>()
             .add<RandomThroughableItemUIManager>()
+            .add<engine::ui::RectMask>()
             .add<RetryButtonEvents>()
+            .add<RoyalCollectingController>()
+            .add<engine::ui::Scrollbar>()
+            .add<engine::ui::ScrollRect>()
             .add<SoundManager>()
             .add<SoundSettings>()
+            .add<StarShape>()
+            .add<StarsShow>()
+            .add<Startobject>()
             .add<TimeManager>()
             .add<TimeScaleManager>()
             .add<TovelAnalysisManager>()
+            .add<TransitionAlpha>()
+            .add<TransitionColor>()
+            .add<TransitionJelly>()
+            .add<TransitionMove>()
+            .add<TransitionMoveCUSTOM>()
+            .add<TransitionRotate>()
+            .add<TransitionScale>()
+            .add<TweenPosition>()
+            .add<TweenRotation>()
+            .add<TweenScaling>()
             .add<UI_Manager>()
             .add<UiController>()
             .add<UpdateText>();

@@ -19,11 +19,9 @@ using game::content::describeArguments;
 using game::content::fitsKind;
 
 constexpr std::string_view kNotBuiltYet[] = {
-    // The level-end screens with stars, coins and the skip rule; the menu's controller; audio ads.
-    "levelFailed", "LevelComplete", "Startobject",
     // Reward targets of screens still to come.
     "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter", "ItemSelectionMultiplayer",
-    "ScratchSystemHandler", "MultiplayerUIManager", "ItemDetail", "DailyRewardsInterface", "GetFreeCoins",
+    "ScratchSystemHandler", "MultiplayerUIManager", "ItemDetail", "DailyRewardsInterface",
     "BallPowerPanel",
 };
 

@@ -61,6 +61,10 @@ protected:
     }
     static Json step(double seconds) { return {{"cmd", "step"}, {"seconds", seconds}}; }
     static Json click(const std::string& path) { return {{"cmd", "click"}, {"path", path}}; }
+    // The first level (the tutorial on fresh data), as the level list starts it.
+    static Json startLevel() {
+        return {{"cmd", "call"}, {"object", "PersistentUI/level_selection"}, {"component", "LevelManager"}, {"method", "StartGame"}};
+    }
     static Json ballsLeft() { return {{"cmd", "get"}, {"component", "GameManager"}, {"field", "ballsleft"}}; }
     static Json panels() { return {{"cmd", "panels"}}; }
     // The last ball thrown and missed: the level is lost after its grace times.
@@ -82,7 +86,7 @@ TEST_F(RewardedReviveFlowTest, ReviveIsGrantedOnlyForAVideoWatchedToTheEnd) {
          {"profile", {{"formats", {{"rewarded", {{"fillRate", 1.0}, {"viewer", {{"action", "none"}}}}},
                                    {"interstitial", {{"viewer", {{"action", "none"}}}}}}}}}},  // 0
         step(4.0),                                                                          // 1
-        click("PersistentUI/main_menu/PlayButton"),                                         // 2
+        startLevel(),                                         // 2
         step(3.0),                                                                          // 3
     };
     for (const Json& r : loseTheLevel()) script.push_back(r);
@@ -156,7 +160,7 @@ TEST_F(RewardedReviveFlowTest, BonusLevelAndSkipAreGrantedOnlyThroughTheDispatch
         {{"cmd", "ads_profile"},
          {"profile", {{"formats", {{"rewarded", {{"fillRate", 1.0}, {"viewer", {{"action", "none"}}}}}}}}}},  // 0
         step(4.0),                                                                                         // 1
-        click("PersistentUI/main_menu/PlayButton"),                                                        // 2
+        startLevel(),                                                        // 2
         step(3.0),                                                                                         // 3
         progress,                                                                                          // 4
         watch("BonusLevel"),                                                                               // 5
@@ -185,7 +189,7 @@ TEST_F(RewardedReviveFlowTest, HomeFromAFailedLevelShowsAnInterstitial) {
         {{"cmd", "ads_profile"},
          {"profile", {{"formats", {{"interstitial", {{"fillRate", 1.0}, {"viewer", {{"action", "none"}}}}}}}}}},
         step(4.0),
-        click("PersistentUI/main_menu/PlayButton"),
+        startLevel(),
         step(3.0),
     };
     for (const Json& r : loseTheLevel()) script.push_back(r);

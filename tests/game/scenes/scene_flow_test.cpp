@@ -84,24 +84,28 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
         step(0.2),                                                                 // 6
         {{"cmd", "prefs_get"}, {"key", "SoundManager"}},                           // 7
         click("PersistentUI/main_menu/PlayButton"),                                // 8
-        step(2.0),                                                                 // 9
-        {{"cmd", "scene"}},                                                        // 10
-        {{"cmd", "panels"}},                                                       // 11
-        {{"cmd", "get"}, {"component", "GameManager"}, {"field", "ballsleft"}},    // 12
-        {{"cmd", "static_get"}, {"name", "MyConstants.environmentActive"}},        // 13
-        {{"cmd", "prefs_get"}, {"key", "menuTutorial"}},                           // 14
-        click("PersistentUI/hud_bar/PauseButton"),                                 // 15
-        step(0.5),                                                                 // 16
-        {{"cmd", "panels"}},                                                       // 17
-        click("PersistentUI/pause_panel/ButtonContainer/HomeButton"),              // 18
-        step(1.0),                                                                 // 19
-        {{"cmd", "scene"}},                                                        // 20
+        step(0.5),                                                                 // 9
+        click("PersistentUI/episode_selection/Card/PlayButton"),                   // 10
+        step(0.5),                                                                 // 11
+        click("PersistentUI/level_selection/Card/List/Content/Level1"),            // 12
+        step(2.0),                                                                 // 13
+        {{"cmd", "scene"}},                                                        // 14
+        {{"cmd", "panels"}},                                                       // 15
+        {{"cmd", "get"}, {"component", "GameManager"}, {"field", "ballsleft"}},    // 16
+        {{"cmd", "static_get"}, {"name", "MyConstants.environmentActive"}},        // 17
+        {{"cmd", "prefs_get"}, {"key", "menuTutorial"}},                           // 18
+        click("PersistentUI/hud_bar/PauseButton"),                                 // 19
+        step(0.5),                                                                 // 20
         {{"cmd", "panels"}},                                                       // 21
-        {{"cmd", "prefs_set"}, {"key", "TotalScoreCounter"}, {"value", 450}},      // 22
-        {{"cmd", "static_get"}, {"name", "UI_Manager.instance"}},                  // 23
-        {{"cmd", "static_get"}, {"name", "SoundManager.instance"}},                // 24
+        click("PersistentUI/pause_panel/ButtonContainer/HomeButton"),              // 22
+        step(1.0),                                                                 // 23
+        {{"cmd", "scene"}},                                                        // 24
+        {{"cmd", "panels"}},                                                       // 25
+        {{"cmd", "prefs_set"}, {"key", "TotalScoreCounter"}, {"value", 450}},      // 26
+        {{"cmd", "static_get"}, {"name", "UI_Manager.instance"}},                  // 27
+        {{"cmd", "static_get"}, {"name", "SoundManager.instance"}},                // 28
     });
-    ASSERT_EQ(a.size(), 26u);
+    ASSERT_EQ(a.size(), 30u);
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].at("ok").get<bool>()) << i << ": " << a[i].dump();
 
     EXPECT_EQ(a[0]["name"], "1-Splash");
@@ -119,24 +123,24 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
     EXPECT_FALSE(menu["loading"]);
     EXPECT_EQ(a[7]["value"], "ON");
 
-    EXPECT_EQ(a[10]["name"], "3-Gameplay");
-    auto levelPanels = panels(a[11]);
+    EXPECT_EQ(a[14]["name"], "3-Gameplay");
+    auto levelPanels = panels(a[15]);
     EXPECT_FALSE(levelPanels["main_menu"]);
     EXPECT_FALSE(levelPanels["BottomBarPanel"]);
     EXPECT_TRUE(levelPanels["hud_bar"]);
     EXPECT_FALSE(levelPanels["loading"]) << "the built level hides the overlay";
-    EXPECT_GE(a[12]["value"].get<int>(), 4);
-    EXPECT_EQ(a[13]["value"], "Factory");
-    EXPECT_EQ(a[14]["value"], 1);
+    EXPECT_GE(a[16]["value"].get<int>(), 4);
+    EXPECT_EQ(a[17]["value"], "Factory");
+    EXPECT_EQ(a[18]["value"], 1);
 
-    EXPECT_TRUE(panels(a[17])["pause_panel"]);
-    EXPECT_EQ(a[20]["name"], "2-Main");
-    auto home = panels(a[21]);
+    EXPECT_TRUE(panels(a[21])["pause_panel"]);
+    EXPECT_EQ(a[24]["name"], "2-Main");
+    auto home = panels(a[25]);
     EXPECT_TRUE(home["main_menu"]);
     EXPECT_TRUE(home["BottomBarPanel"]);
     EXPECT_FALSE(home["pause_panel"]);
-    EXPECT_EQ(a[23]["value"], "PersistentUI") << "the registry survived every load";
-    EXPECT_EQ(a[24]["value"], "PersistentUI");
+    EXPECT_EQ(a[27]["value"], "PersistentUI") << "the registry survived every load";
+    EXPECT_EQ(a[28]["value"], "PersistentUI");
 
     // A second run keeps what the first one stored.
     const std::vector<Json> again = run({step(4.0), {{"cmd", "scene"}}, {{"cmd", "prefs_dump"}}});
@@ -147,27 +151,34 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
     EXPECT_EQ(again[2]["prefs"]["Ball0"], 1);
 }
 
+// The match's menu button stays hidden until the match goes through its stake; the scene, entered
+// the way that button enters it, leads home through its pause card.
 TEST_F(SceneFlowTest, MatchLeadsBackHomeThroughPause) {
+    const auto hide = [](const char* panel) {
+        return Json{{"cmd", "call"}, {"object", "PersistentUI"}, {"component", "UI_Manager"}, {"method", "HidePanel"},
+                    {"args", {panel}}};
+    };
     const std::vector<Json> a = run({
-        step(4.0),
-        click("PersistentUI/BottomBarPanel/MultiplayerButton"),
-        step(1.0),
-        {{"cmd", "scene"}},
-        {{"cmd", "panels"}},
-        click("MatchCanvas/Hud/PauseButton"),
-        click("MatchCanvas/PausePanel/Card/QuitButton"),
-        step(1.0),
-        {{"cmd", "scene"}},
-        {{"cmd", "panels"}},
+        step(4.0),                                          // 0
+        hide("main_menu"),                                  // 1
+        hide("BottomBarPanel"),                             // 2
+        {{"cmd", "load_scene"}, {"index", 3}},              // 3
+        step(1.0),                                          // 4
+        {{"cmd", "scene"}},                                 // 5
+        {{"cmd", "panels"}},                                // 6
+        click("MatchCanvas/Hud/PauseButton"),               // 7
+        click("MatchCanvas/PausePanel/Card/QuitButton"),    // 8
+        step(1.0),                                          // 9
+        {{"cmd", "scene"}},                                 // 10
+        {{"cmd", "panels"}},                                // 11
     });
-    ASSERT_EQ(a.size(), 11u);
-    EXPECT_EQ(a[3]["name"], "4-MultiplayerMode");
-    EXPECT_FALSE(panels(a[4])["main_menu"]);
-    EXPECT_FALSE(panels(a[4])["hud_bar"]) << "the level's bar stays off the match";
-    EXPECT_TRUE(a[5]["ok"].get<bool>()) << a[5].dump();
-    EXPECT_TRUE(a[6]["ok"].get<bool>()) << a[6].dump();
-    EXPECT_EQ(a[8]["name"], "2-Main");
-    EXPECT_TRUE(panels(a[9])["main_menu"]);
+    ASSERT_EQ(a.size(), 13u);
+    EXPECT_EQ(a[5]["name"], "4-MultiplayerMode");
+    EXPECT_FALSE(panels(a[6])["hud_bar"]) << "the level's bar stays off the match";
+    EXPECT_TRUE(a[7]["ok"].get<bool>()) << a[7].dump();
+    EXPECT_TRUE(a[8]["ok"].get<bool>()) << a[8].dump();
+    EXPECT_EQ(a[10]["name"], "2-Main");
+    EXPECT_TRUE(panels(a[11])["main_menu"]);
 }
 
 }  // namespace
