@@ -1,5 +1,6 @@
 #include "bot/autoplay.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -8,13 +9,17 @@
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/object/world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/button.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
 #include "game/play/game_manager.h"
+#include "game/progress/episode_info.h"
+#include "game/progress/episode_selection.h"
 
 namespace bot {
 
@@ -26,11 +31,49 @@ struct ButtonAt {
     const char* path;
 };
 constexpr ButtonAt kPlay{panels::kMainMenu, "PlayButton"};
+constexpr ButtonAt kSettings{panels::kMainMenu, "SettingButton"};
+constexpr ButtonAt kAllEpisodes{panels::kMainMenu, "SettingsPanel/Card/UnlockEpisodesButton"};
+constexpr ButtonAt kSettingsClose{panels::kMainMenu, "SettingsPanel/Card/CloseButton"};
+constexpr ButtonAt kEpisodeForward{panels::kEpisodeSelection, "Card/Forward"};
+constexpr ButtonAt kEpisodeBack{panels::kEpisodeSelection, "Card/BackButton"};
+constexpr ButtonAt kEpisodePlay{panels::kEpisodeSelection, "Card/PlayButton"};
+constexpr ButtonAt kClaim{panels::kLevelComplete, "Card/ClaimContainer/ClaimButton"};
 constexpr ButtonAt kNext{panels::kLevelComplete, "Card/NextButton"};
+constexpr ButtonAt kBonusNoThanks{panels::kBonusLevel, "Card/NoThanksButton"};
 constexpr ButtonAt kRetry{panels::kLevelFail, "Card/RetryButton"};
 constexpr ButtonAt kDailyHome{panels::kLevelCompleteDaily, "Card/HomeButton"};
-constexpr ButtonAt kTutorialHome{panels::kLevelCompleteTutorial, "Card/HomeButton"};
-constexpr ButtonAt kTennisBallClose{panels::kTennisBallPanel, "Card/CloseButton"};
+constexpr ButtonAt kTutorialOk{panels::kLevelCompleteTutorial, "Card/OkButton"};
+
+// The start-up questions of a first run, answered as a player would: the ad SDK's consent form,
+// then the game's own privacy dialog.
+constexpr const char* kConsentAgree = "AdOverlay/ConsentForm/Box/Consent";
+constexpr const char* kPrivacyAgree = "SplashCanvas/PrivacyDialog/Dim/Box/AgreeButton";
+constexpr const char* kFullscreenAd = "AdOverlay/FullscreenAd";
+constexpr const char* kFirstRunFader = "PersistentUI/main_menu/FirstRunFader";
+constexpr const char* kFullscreenAdClose = "AdOverlay/FullscreenAd/Close";
+// Offers and prompts that come up over the screen the bot is on; it declines or closes each, as a
+// player who only wants to play on would.
+constexpr const char* kInterruptions[] = {
+    "PersistentUI/level_complete/BallOffer/Box/NoThanks",  // a full reward bar's new ball
+    "PersistentUI/leaderboard_popup/Card/CloseButton",     // the world rank's climb
+    "RateUsDialog/Dim/Box/LaterButton",                    // the rating prompt
+};
+// The longest test ad runs its countdown before it can be closed.
+constexpr double kAdSeconds = 40.0;
+// Menu buttons of the modes that have no episode card.
+struct ModeButton {
+    const char* environment;
+    const char* path;
+};
+constexpr ModeButton kModeButtons[] = {
+    {MyConstants::kTimerMode, "ModeButtons/TimerModeButton"},
+    {MyConstants::kFantasyMode, "ModeButtons/FantasyModeButton"},
+    {MyConstants::kDailyReward, "DailyLevelButton"},
+};
+// The bonus offer follows the claim's booking by a moment.
+constexpr double kAfterClaimSeconds = 0.5;
+// The carousel has a card per episode; more steps than that means the episode is not in it.
+constexpr int kMaxCarouselSteps = 8;
 
 // How long a click may take to show its effect (a scene load included).
 constexpr double kSceneSwitchSeconds = 10.0;
@@ -49,11 +92,29 @@ bool levelSceneUp(engine::Engine& engine) {
 
 bool menuUp(engine::Engine& engine) { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; }
 
-constexpr const char* kPrivacyAgree = "SplashCanvas/PrivacyDialog/Dim/Box/AgreeButton";
+bool shown(engine::Engine& engine, const std::string& path) {
+    const engine::GameObject* object = engine.world().FindByPath(path);
+    return object && object->activeInHierarchy();
+}
 
-bool privacyQuestionUp(engine::Engine& engine) {
-    const engine::GameObject* agree = engine.world().FindByPath(kPrivacyAgree);
-    return agree && agree->activeInHierarchy();
+bool interactable(const ButtonAt& button) {
+    engine::GameObject* panel = UI_Manager::Find(button.panel);
+    engine::GameObject* object = panel ? panel->FindChild(button.path) : nullptr;
+    const auto* b = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+    return b && b->interactable;
+}
+
+bool shownIn(const ButtonAt& button) {
+    engine::GameObject* panel = UI_Manager::Find(button.panel);
+    engine::GameObject* object = panel ? panel->FindChild(button.path) : nullptr;
+    return object && object->activeInHierarchy();
+}
+
+// The episode card on display, as the carousel names it.
+std::string episodeOnDisplay() {
+    const EpisodeSelection* carousel = EpisodeSelection::OnPanel();
+    const EpisodeInfo* card = carousel ? carousel->card(carousel->counter) : nullptr;
+    return card ? card->environmentName : std::string();
 }
 
 // "hud_bar, level_fail": what the player sees, to tell why a click went nowhere.
@@ -73,6 +134,10 @@ public:
 
 private:
     bool startFromMenu(const std::string& environment);
+    bool answerStartUpQuestions();
+    bool closeFullscreenAd();
+    bool closeInterruptions();
+    bool unlockEveryEpisode();
     bool moveOn(const LevelOutcome& outcome, const engine::Ref<engine::GameObject>& finished);
     // Clicks the button and waits for what it should bring; either failing is an error.
     bool press(const ButtonAt& button, const char* expected, const std::function<bool()>& arrived);
@@ -83,6 +148,9 @@ private:
     Finger finger_;
     LevelBot bot_;
     int failedClicks_ = 0;
+    bool unlockedEpisodes_ = false;
+    // Nothing more to play today (the daily level): the run ends without a fault.
+    bool finished_ = false;
 };
 
 void Autoplay::error(const std::string& text) {
@@ -90,7 +158,35 @@ void Autoplay::error(const std::string& text) {
     out_ << "autoplay: error: " << text << " (open panels: " << openPanels() << ")\n" << std::flush;
 }
 
+// A test ad on screen takes every touch: the player waits for its close button and closes it.
+bool Autoplay::closeFullscreenAd() {
+    const double until = engine_.clock().time() + kAdSeconds;
+    while (shown(engine_, kFullscreenAd) && engine_.clock().time() < until) {
+        if (shown(engine_, kFullscreenAdClose) && finger_.click(kFullscreenAdClose).empty()) {
+            finger_.wait(0.2);
+            continue;
+        }
+        finger_.wait(0.25);
+    }
+    if (!shown(engine_, kFullscreenAd)) return true;
+    error("the test ad on screen would not close");
+    return false;
+}
+
+bool Autoplay::closeInterruptions() {
+    for (const char* path : kInterruptions) {
+        if (!shown(engine_, path)) continue;
+        if (const std::string problem = finger_.click(path); !problem.empty()) {
+            error(std::string("cannot close ") + path + ": " + problem);
+            return false;
+        }
+        finger_.wait(0.3);
+    }
+    return true;
+}
+
 bool Autoplay::press(const ButtonAt& button, const char* expected, const std::function<bool()>& arrived) {
+    if (!closeFullscreenAd() || !closeInterruptions()) return false;
     const std::string name = std::string(button.panel) + "/" + button.path;
     engine::GameObject* panel = UI_Manager::Find(button.panel);
     engine::GameObject* object = panel ? panel->FindChild(button.path) : nullptr;
@@ -108,23 +204,75 @@ bool Autoplay::press(const ButtonAt& button, const char* expected, const std::fu
     return false;
 }
 
-// From the menu, by its play button. There is no screen to choose the environment yet, so the
-// bot makes the choice the level list would make.
+// Through the start-up questions to the menu, then into the environment's current level the way a
+// player goes there: its episode card and the level list, or its mode button.
 bool Autoplay::startFromMenu(const std::string& environment) {
-    stepUntil(engine_, kSceneSwitchSeconds, [&] { return menuUp(engine_) || privacyQuestionUp(engine_); });
-    // A first run asks the privacy question on the start-up screen; the bot agrees, as a player would.
-    if (privacyQuestionUp(engine_)) {
-        if (const std::string problem = finger_.click(kPrivacyAgree); !problem.empty()) {
-            error(std::string("cannot click ") + kPrivacyAgree + ": " + problem);
-            return false;
-        }
-        stepUntil(engine_, kSceneSwitchSeconds, [&] { return menuUp(engine_); });
-    }
+    if (!answerStartUpQuestions()) return false;
+    stepUntil(engine_, kSceneSwitchSeconds, [&] { return menuUp(engine_); });
     if (!menuUp(engine_)) return false;
     finger_.wait(0.5);
-    MyConstants::environmentActive = environment;
-    MyConstants::currentLevelManagerStr = MyConstants::ProgressKeyOf(environment);
-    return press(kPlay, "a level", [&] { return levelSceneUp(engine_); });
+    // A new player only goes forward: the first level, the tutorial, whatever was asked for.
+    const bool firstRun = shown(engine_, kFirstRunFader);
+    for (const ModeButton& mode : kModeButtons) {
+        if (firstRun || environment != mode.environment) continue;
+        if (UI_Manager::IsOpen(panels::kEpisodeSelection) && !press(kEpisodeBack, "the menu", [] { return UI_Manager::IsOpen(panels::kMainMenu); }))
+            return false;
+        // The daily level is played once a day; its button says so until the next one.
+        if (environment == MyConstants::kDailyReward && !interactable({panels::kMainMenu, mode.path})) {
+            out_ << "autoplay: the daily level is done for today\n";
+            finished_ = true;
+            return false;
+        }
+        return press({panels::kMainMenu, mode.path}, "a level", [&] { return levelSceneUp(engine_); });
+    }
+    if (!UI_Manager::IsOpen(panels::kEpisodeSelection) &&
+        !press(kPlay, "the episodes", [] { return UI_Manager::IsOpen(panels::kEpisodeSelection); }))
+        return false;
+    for (int i = 0; !firstRun && i < kMaxCarouselSteps && episodeOnDisplay() != environment; ++i) {
+        const std::string before = episodeOnDisplay();
+        if (!press(kEpisodeForward, "the next episode", [&] { return episodeOnDisplay() != before; })) return false;
+    }
+    if (!firstRun && episodeOnDisplay() != environment) {
+        error("the episodes have no card for " + environment);
+        return false;
+    }
+    // A locked episode shows no PLAY: the settings card opens every episode, as a player may do.
+    finger_.wait(0.2);
+    if (!shownIn(kEpisodePlay)) return unlockEveryEpisode() && startFromMenu(environment);
+    if (!press(kEpisodePlay, "the level list", [] { return UI_Manager::IsOpen(panels::kLevelSelection); })) return false;
+    const int level = std::max(engine_.prefs().GetInt(MyConstants::currentLevelManagerStr, 1), 1);
+    const std::string button = "Card/List/Content/Level" + std::to_string(level);
+    return press({panels::kLevelSelection, button.c_str()}, "a level", [&] { return levelSceneUp(engine_); });
+}
+
+bool Autoplay::answerStartUpQuestions() {
+    for (double waited = 0.0; waited < kSceneSwitchSeconds && !menuUp(engine_); waited += 0.1) {
+        for (const char* path : {kConsentAgree, kPrivacyAgree}) {
+            if (!shown(engine_, path)) continue;
+            if (const std::string problem = finger_.click(path); !problem.empty()) {
+                // The consent form covers the privacy dialog until it is answered.
+                if (path == kPrivacyAgree && shown(engine_, kConsentAgree)) continue;
+                error(std::string("cannot click ") + path + ": " + problem);
+                return false;
+            }
+        }
+        finger_.wait(0.1);
+    }
+    return true;
+}
+
+bool Autoplay::unlockEveryEpisode() {
+    if (unlockedEpisodes_) {
+        error("the episode stays locked after every episode was opened");
+        return false;
+    }
+    unlockedEpisodes_ = true;
+    if (UI_Manager::IsOpen(panels::kEpisodeSelection) &&
+        !press(kEpisodeBack, "the menu", [] { return UI_Manager::IsOpen(panels::kMainMenu); }))
+        return false;
+    return press(kSettings, "the settings", [] { return shownIn(kAllEpisodes); }) &&
+           press(kAllEpisodes, "every episode", [] { return true; }) &&
+           press(kSettingsClose, "the menu", [] { return !shownIn(kAllEpisodes); });
 }
 
 // After the level: on to the next one, or again, or back to the menu where the game goes there.
@@ -141,15 +289,17 @@ bool Autoplay::moveOn(const LevelOutcome& outcome, const engine::Ref<engine::Gam
                UI_Manager::IsOpen(panels::kLevelCompleteTutorial) || newLevel();
     });
     if (newLevel()) return true;  // the next tutorial level came up by itself
-    if (UI_Manager::IsOpen(panels::kLevelCompleteTutorial)) {
-        // The new ball is shown over the tutorial's end screen: put it away first.
-        if (UI_Manager::IsOpen(panels::kTennisBallPanel) &&
-            !press(kTennisBallClose, "the tutorial's end screen", [] { return !UI_Manager::IsOpen(panels::kTennisBallPanel); }))
-            return false;
-        // Home, not OK: OK opens the menu on the level list, which has no level buttons yet.
-        return press(kTutorialHome, "the menu", toMenu);
-    }
+    // OK leads to the episodes, where the next start goes on.
+    if (UI_Manager::IsOpen(panels::kLevelCompleteTutorial)) return press(kTutorialOk, "the menu", toMenu);
     if (UI_Manager::IsOpen(panels::kLevelCompleteDaily)) return press(kDailyHome, "the menu", toMenu);
+    stepUntil(engine_, kEndScreenSeconds, [] { return shownIn(kClaim); });
+    if (!press(kClaim, "the way on", [] { return shownIn(kNext); })) return false;
+    finger_.wait(kAfterClaimSeconds);
+
+    // Every sixth claim offers the bonus level first.
+    if (UI_Manager::IsOpen(panels::kBonusLevel) &&
+        !press(kBonusNoThanks, "the level-complete screen", [] { return !UI_Manager::IsOpen(panels::kBonusLevel); }))
+        return false;
     return press(kNext, "the next level", newLevel);
 }
 
@@ -159,7 +309,7 @@ int Autoplay::run(int levels, const std::string& environment) {
     bool going = true;
     while (going && played < levels) {
         if (!levelSceneUp(engine_) && !startFromMenu(environment)) {
-            out_ << "autoplay: the level would not start\n";
+            if (!finished_) out_ << "autoplay: the level would not start\n";
             break;
         }
         const engine::Ref<engine::GameObject> level = GameManager::ins ? GameManager::ins->temptable : nullptr;
@@ -171,7 +321,7 @@ int Autoplay::run(int levels, const std::string& environment) {
     }
     out_ << "autoplay: " << won << " won, " << lost << " lost of " << levels << '\n';
     if (failedClicks_ > 0) out_ << "autoplay: " << failedClicks_ << " failed clicks\n";
-    return played == levels && failedClicks_ == 0 ? 0 : 1;
+    return (played == levels || finished_) && failedClicks_ == 0 ? 0 : 1;
 }
 
 }  // namespace

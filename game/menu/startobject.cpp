@@ -175,13 +175,20 @@ void Startobject::TutorialDone() { prefs().SetString(MyConstants::kTutorialDoneK
 
 void Startobject::Load() { UI_Manager::SwitchScene(scenes::kGameplayIndex); }
 
+// The menu panel this sits on is hidden as the level starts, which would drop a call timed here;
+// the panel registry stays up for the whole run.
+void Startobject::scheduleLoad() {
+    engine::Component* timer = UI_Manager::instance ? static_cast<engine::Component*>(UI_Manager::instance.get()) : this;
+    timer->CancelInvoke(kLoadCall);
+    timer->Invoke(kLoadCall, kLoadDelay, [] { UI_Manager::SwitchScene(scenes::kGameplayIndex); });
+}
+
 void Startobject::PlayDailyLevel() {
     // The daily level is its own environment, so the head-up bar shows its number.
     MyConstants::environmentActive = MyConstants::kDailyReward;
     MyConstants::currentLevelManagerStr = MyConstants::ProgressKeyOf(MyConstants::kDailyReward);
     GameManager::currentLevelNumber = prefs().GetInt(MyConstants::kDailyLevelCounterKey, 1);
-    CancelInvoke("Load");
-    Invoke("Load", kLoadDelay, [this] { Load(); });
+    scheduleLoad();
     engine().clock().setTimeScale(1.0f);
     UI_Manager::Hide(panels::kMainMenu);
     UI_Manager::Hide(panels::kHudBar);
@@ -191,8 +198,7 @@ void Startobject::PlayDailyLevel() {
 void Startobject::PlayBeatTheBest(const std::string& environment) {
     MyConstants::environmentActive = environment;
     MyConstants::currentLevelManagerStr = MyConstants::ProgressKeyOf(environment);
-    CancelInvoke("Load");
-    Invoke("Load", kLoadDelay, [this] { Load(); });
+    scheduleLoad();
     engine().clock().setTimeScale(1.0f);
     UI_Manager::Show(panels::kHudBar);
 }

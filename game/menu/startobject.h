@@ -18,6 +18,7 @@ class Startobject : public engine::Component {
 public:
     static constexpr float kRateUsDelay = 3.0f;
     static constexpr float kLoadDelay = 3.75f;
+    static constexpr const char* kLoadCall = "Startobject.Load";
     static constexpr int kFreeCoins = 100;
     static constexpr int kFreeCoinsIcons = 11;
     static constexpr int kUnlockAllProgress = 87;
@@ -83,6 +84,7 @@ public:
     static void reflect(engine::Reflector<Startobject>& r);
 
 private:
+    void scheduleLoad();
     void highlight(const engine::Ref<engine::ui::Button>& own, const engine::Ref<engine::GameObject>& pointer);
     void setMenuButtonsInteractable(bool on);
     void Load();

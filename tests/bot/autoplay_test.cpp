@@ -41,7 +41,7 @@ TEST_F(AutoplayTest, ABrokenButtonIsAnErrorItPrintsAndCounts) {
         {"not interactable", [](engine::ui::Button& b) { b.interactable = false; },
          "autoplay: error: cannot click main_menu/PlayButton: 'PersistentUI/main_menu/PlayButton' is not interactable"},
         {"bound to nothing", [](engine::ui::Button& b) { b.onClick.ClearBindings(); },
-         "autoplay: error: clicking main_menu/PlayButton did not lead to a level"},
+         "autoplay: error: clicking main_menu/PlayButton did not lead to the episodes"},
     };
     for (const auto& c : cases) {
         engine.scenes().LoadSceneNow(scenes::kMainIndex);

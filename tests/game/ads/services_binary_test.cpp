@@ -52,6 +52,10 @@ protected:
         return {{{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
                 step(3.7),
                 {{"cmd", "click"}, {"path", "PersistentUI/main_menu/PlayButton"}},
+                step(1.5),  // its interstitial closes itself
+                {{"cmd", "click"}, {"path", "PersistentUI/episode_selection/Card/PlayButton"}},
+                step(0.5),
+                {{"cmd", "click"}, {"path", "PersistentUI/level_selection/Card/List/Content/Level1"}},
                 step(3.0)};
     }
     static void append(std::vector<Json>& to, const std::vector<Json>& more) { to.insert(to.end(), more.begin(), more.end()); }
@@ -90,7 +94,7 @@ TEST_F(ServicesBinaryTest, ALevelStartAndWinAreListedWithTheirParametersAndWritt
     const auto a = run(script);
     ASSERT_EQ(a.size(), script.size() + 1);
     ASSERT_TRUE(allOk(a));
-    EXPECT_EQ(a[4]["value"], "Factory");
+    EXPECT_EQ(a[intoALevel().size()]["value"], "Factory");
     const Json& listed = a[script.size() - 1];
     std::vector<std::string> seen;
     for (const Json& e : listed["events"]) seen.push_back(e["parameters"].dump());

@@ -25,6 +25,9 @@ class LevelSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGame(engine, engine::CommandLine{});
+        // What the start-up scene writes on a first run, then a player past the tutorial.
+        MyConstants::WriteLevelProgressDefaults();
+        MyConstants::WriteStartDefaults();
         engine.prefs().SetString(MyConstants::kTutorialDoneKey, MyConstants::kYes);
         engine.prefs().SetString("MusicManager", "ON");  // the effects switch
         engine.prefs().SetString("SoundManager", "ON");  // the music switch

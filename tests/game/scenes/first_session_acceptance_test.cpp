@@ -114,7 +114,7 @@ std::vector<Point> standingCans(Game& game) {
     return cans;
 }
 
-// Throws at the lowest, most central can until `done`, retrying a lost level. A flick's sideways
+// Throws at the lowest, most central cans in turn until `done`, retrying a lost level. A flick's sideways
 // travel sets the ball's drift (about 1333 pixels per unit of x at unit depth); its height the
 // arc, varied a little when throws keep missing.
 bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
@@ -136,10 +136,13 @@ bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
             --k;
             continue;
         }
-        const Point aim = *std::min_element(cans.begin(), cans.end(), [](const Point& a, const Point& b) {
+        std::vector<Point> order = cans;
+        std::sort(order.begin(), order.end(), [](const Point& a, const Point& b) {
             if (std::fabs(a.y - b.y) > 0.05) return a.y < b.y;
             return std::fabs(a.x) < std::fabs(b.x);
         });
+        // Two throws at each can in turn, so a can the flick keeps missing does not hold it up.
+        const Point aim = order[static_cast<std::size_t>(k / 2) % order.size()];
         const Json& screen = ball["objects"][0]["screen"];
         const double sx = screen[0].get<double>(), sy = screen[1].get<double>();
         const double dx = kSidewaysPixels * (aim.x - pointOf(ball["objects"][0]).x) / std::max(aim.z, 1.0);
@@ -152,7 +155,7 @@ bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
 
 void openTheFirstLevel(Game& game) {
     ASSERT_TRUE(game.click("PersistentUI/main_menu/PlayButton"));
-    game.step(0.5);
+    game.step(1.5);  // the play button's interstitial closes itself
     ASSERT_TRUE(game.open("episode_selection"));
     ASSERT_TRUE(game.click("PersistentUI/episode_selection/Card/PlayButton"));
     game.step(0.5);
@@ -174,6 +177,11 @@ protected:
 TEST_F(FirstSessionTest, TutorialALevelWonAndClaimedAndTheSameProgressOnTheNextStart) {
     {
         Game game(dir);
+        // The first run's two questions: the ad SDK's consent form, then the game's privacy dialog.
+        game.step(1.5);
+        ASSERT_TRUE(game.click("AdOverlay/ConsentForm/Box/Consent"));
+        game.step(0.5);
+        ASSERT_TRUE(game.click("SplashCanvas/PrivacyDialog/Dim/Box/AgreeButton"));
         game.step(4.0);
         ASSERT_EQ(game.pref("TotalScoreCounter"), 0);
         EXPECT_TRUE(game.shown("PersistentUI/main_menu/FirstRunFader")) << "a new player only goes forward";

@@ -84,7 +84,7 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
         step(0.2),                                                                 // 6
         {{"cmd", "prefs_get"}, {"key", "SoundManager"}},                           // 7
         click("PersistentUI/main_menu/PlayButton"),                                // 8
-        step(0.5),                                                                 // 9
+        step(1.5),                                                                 // 9: its interstitial
         click("PersistentUI/episode_selection/Card/PlayButton"),                   // 10
         step(0.5),                                                                 // 11
         click("PersistentUI/level_selection/Card/List/Content/Level1"),            // 12
