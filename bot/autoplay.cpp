@@ -5,6 +5,7 @@
 
 #include "bot/finger.h"
 #include "bot/level_bot.h"
+#include "bot/match_bot.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/object/world.h"
@@ -162,6 +163,7 @@ int Autoplay::run(int levels, const std::string& environment) {
 }  // namespace
 
 int RunAutoplay(engine::Engine& engine, int levels, const std::string& environmentName, std::ostream& out) {
+    if (environmentName == kMatchEnvironment) return RunMatchAutoplay(engine, levels, out);
     const std::string environment = environmentName.empty() ? std::string(MyConstants::kFactory) : environmentName;
     Autoplay autoplay(engine, out);
     return autoplay.run(levels, environment);

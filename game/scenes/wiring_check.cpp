@@ -22,8 +22,8 @@ constexpr std::string_view kNotBuiltYet[] = {
     // The level-end screens with stars, coins and the skip rule; the menu's controller; audio ads.
     "levelFailed", "LevelComplete", "Startobject",
     // Reward targets of screens still to come.
-    "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter", "ItemSelectionMultiplayer",
-    "ScratchSystemHandler", "MultiplayerUIManager", "ItemDetail", "DailyRewardsInterface", "GetFreeCoins",
+    "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter",
+    "ScratchSystemHandler", "ItemDetail", "DailyRewardsInterface", "GetFreeCoins",
     "BallPowerPanel", "ItemSelectionManager.GaveReward",
 };
 

@@ -146,9 +146,11 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
 
 TEST_F(SceneFlowTest, MatchLeadsBackHomeThroughPause) {
     const std::vector<Json> a = run({
+        {{"cmd", "prefs_set"}, {"key", "TotalScoreCounter"}, {"value", 1000}, {"type", "int"}},
         step(4.0),
         click("PersistentUI/BottomBarPanel/MultiplayerButton"),
-        step(1.0),
+        click("PersistentUI/multiplayer_popup/Card/PlayButton"),
+        step(10.0),
         {{"cmd", "scene"}},
         {{"cmd", "panels"}},
         click("MatchCanvas/Hud/PauseButton"),
@@ -157,14 +159,16 @@ TEST_F(SceneFlowTest, MatchLeadsBackHomeThroughPause) {
         {{"cmd", "scene"}},
         {{"cmd", "panels"}},
     });
-    ASSERT_EQ(a.size(), 11u);
-    EXPECT_EQ(a[3]["name"], "4-MultiplayerMode");
-    EXPECT_FALSE(panels(a[4])["main_menu"]);
-    EXPECT_FALSE(panels(a[4])["hud_bar"]) << "the level's bar stays off the match";
-    EXPECT_TRUE(a[5]["ok"].get<bool>()) << a[5].dump();
-    EXPECT_TRUE(a[6]["ok"].get<bool>()) << a[6].dump();
-    EXPECT_EQ(a[8]["name"], "2-Main");
-    EXPECT_TRUE(panels(a[9])["main_menu"]);
+    ASSERT_EQ(a.size(), 13u);
+    EXPECT_TRUE(a[3]["ok"].get<bool>()) << a[3].dump();
+    EXPECT_EQ(a[5]["name"], "4-MultiplayerMode");
+    EXPECT_FALSE(panels(a[6])["main_menu"]);
+    EXPECT_FALSE(panels(a[6])["hud_bar"]) << "the level's bar stays off the match";
+    EXPECT_FALSE(panels(a[6])["multiplayer_popup"]);
+    EXPECT_TRUE(a[7]["ok"].get<bool>()) << a[7].dump();
+    EXPECT_TRUE(a[8]["ok"].get<bool>()) << a[8].dump();
+    EXPECT_EQ(a[10]["name"], "2-Main");
+    EXPECT_TRUE(panels(a[11])["main_menu"]);
 }
 
 }  // namespace
