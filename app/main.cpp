@@ -14,7 +14,6 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/engine.h"
-#include "game/match/match_autoplay.h"
 #include "game/scenes/game_setup.h"
 
 #if defined(TINTOSS_HAS_RENDER) && __has_include("engine/render/window_app.h")
@@ -44,8 +43,6 @@ std::string prepareDataDir(const std::string& dir) {
 
 // Headless: the bot when asked for, otherwise the short demo run.
 int runHeadless(engine::Engine& engine, const engine::CommandLine& cmd) {
-    if (cmd.autoplay >= 0 && cmd.autoplayEnv == game::match::kMatchEnvironment)
-        return game::match::RunMatchAutoplay(engine, cmd.autoplay, std::cout);
     if (cmd.autoplay >= 0) return bot::RunAutoplay(engine, cmd.autoplay, cmd.autoplayEnv, std::cout);
     return RunHeadless(engine, cmd);
 }

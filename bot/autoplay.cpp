@@ -6,6 +6,7 @@
 
 #include "bot/finger.h"
 #include "bot/level_bot.h"
+#include "bot/match_bot.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/object/world.h"
@@ -57,6 +58,7 @@ constexpr const char* kInterruptions[] = {
     "PersistentUI/level_complete/BallOffer/Box/NoThanks",  // a full reward bar's new ball
     "PersistentUI/leaderboard_popup/Card/CloseButton",     // the world rank's climb
     "RateUsDialog/Dim/Box/LaterButton",                    // the rating prompt
+    "AdsCanvas/InSceneAd/Card/CloseButton",                // the in-scene ad after an idle spell
 };
 // The longest test ad runs its countdown before it can be closed.
 constexpr double kAdSeconds = 40.0;
@@ -327,6 +329,7 @@ int Autoplay::run(int levels, const std::string& environment) {
 }  // namespace
 
 int RunAutoplay(engine::Engine& engine, int levels, const std::string& environmentName, std::ostream& out) {
+    if (environmentName == kMatchEnvironment) return RunMatchAutoplay(engine, levels, out);
     const std::string environment = environmentName.empty() ? std::string(MyConstants::kFactory) : environmentName;
     Autoplay autoplay(engine, out);
     return autoplay.run(levels, environment);

@@ -9,21 +9,16 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/ui/ui_builder.h"
 #include "game/bowling/bowling_ball.h"
 #include "game/bowling/bowling_mini_game.h"
-#include "game/bowling/nob_slider.h"
 #include "game/launcher/camera_follow.h"
 
 namespace game::bowling {
 namespace {
 
-namespace ui = engine::ui;
 using engine::GameObject;
-using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-using ui::Placement;
 
 // Away from the level's table, so neither sees the other.
 constexpr vec3 kLaneOrigin{60.0f, 0.0f, 0.0f};
@@ -36,7 +31,6 @@ constexpr float kWallMass = 3.0f;
 constexpr float kBallDiameter = 0.8f;
 constexpr float kBallMass = 10.0f;
 constexpr vec3 kCameraOffset{0.0f, 2.6f, -5.5f};
-constexpr float kBarHalf = 200.0f;  // the knob's travel, in canvas units either way
 
 const vec4 kWallColours[] = {{0.95f, 0.35f, 0.30f, 1.0f}, {0.98f, 0.65f, 0.20f, 1.0f}, {0.35f, 0.75f, 0.95f, 1.0f},
                              {0.45f, 0.85f, 0.40f, 1.0f}};
@@ -61,14 +55,16 @@ public:
     LaneBuilder(engine::World& world, GameObject& bonus) : world_(world), bonus_(bonus) {}
 
     void build() {
-        game_ = bonus_.AddComponent<BowlingMiniGame>();
+        // The screens carry the game and its knob; a world without them gets a bare one.
+        game_ = BowlingMiniGame::OnScreen();
+        if (!game_) game_ = bonus_.AddComponent<BowlingMiniGame>();
         GameObject* lane = world_.CreateObject("BowlingLane", &bonus_);
         lane->transform().setLocalPosition(kLaneOrigin);
         buildLane(*lane);
         buildWalls(*lane);
         buildBall(*lane);
         buildCamera(*lane);
-        buildBar();
+        game_->NewRound();
     }
 
 private:
@@ -135,46 +131,6 @@ private:
         follow->Offset = kCameraOffset;
         follow->setEnabled(false);
         game_->mainCameraForBowling = camera;
-    }
-
-    void buildBar() {
-        // Above the level's screens: the bonus panels carry no bar of their own yet.
-        ui::Canvas& canvas = ui::CreateCanvas(world_, "BowlingCanvas", 20, &bonus_);
-        GameObject& root = *canvas.gameObject();
-        ui::Image& bar = ui::CreateImage(root, "Bar", {0.1f, 0.1f, 0.2f, 0.85f},
-                                         Placement::At(vec2(0.5f, 0.0f), vec2(0.0f, 640.0f), vec2(2 * kBarHalf + 40.0f, 90.0f)), 20.0f);
-        // Bands of the four multipliers: 5 in the middle, 2 at the ends.
-        const struct {
-            float from, to;
-            int multiplier;
-        } bands[] = {{-200, -165, 2}, {-165, -99, 3}, {-99, -33, 4}, {-33, 32, 5}, {32, 98, 4}, {98, 164, 3}, {164, 200, 2}};
-        for (const auto& b : bands) {
-            ui::Image& band = ui::CreateImage(*bar.gameObject(), "Band" + std::to_string(b.multiplier), kWallColours[b.multiplier - 2],
-                                              Placement::Centre(vec2((b.from + b.to) / 2.0f, 0.0f), vec2(b.to - b.from, 60.0f)));
-            static constexpr const char* kLabels[] = {"", "", "x2", "x3", "x4", "x5"};
-            ui::CreateText(*band.gameObject(), "Text", kLabels[b.multiplier], 34.0f, Placement::Fill()).bold = true;
-        }
-        ui::Image& knob = ui::CreateImage(*bar.gameObject(), "Nob", ui::palette::kWhite,
-                                          Placement::Centre(vec2(0.0f), vec2(26.0f, 110.0f)), 10.0f);
-        knob.gameObject()->AddComponent<NobSlider>();
-        game_->nobSlider = knob.gameObject();
-        ui::Text& reward = ui::CreateText(root, "RewardedCoins", "", 90.0f,
-                                          Placement::At(vec2(0.5f, 0.0f), vec2(0.0f, 800.0f), vec2(800.0f, 120.0f)), ui::palette::kYellow);
-        reward.bold = true;
-        game_->rewardedCoins = &reward;
-        ui::Text& coins = ui::CreateText(root, "TotalCoins", "0", 64.0f,
-                                         Placement::At(vec2(0.5f, 1.0f), vec2(0.0f, -420.0f), vec2(600.0f, 90.0f)), ui::palette::kYellow);
-        coins.bold = true;
-        game_->totalCoinsText = &coins;
-        ui::CreateButton(root, "TapButton", "TAP TO SHOOT", Placement::At(vec2(0.5f, 0.0f), vec2(0.0f, 430.0f), vec2(700.0f, 180.0f)),
-                         ui::palette::kGreen, 72.0f)
-            .BindMethod(game_, "TapButtonPressed");
-        ui::Button& collect = ui::CreateButton(root, "CollectButton", "COLLECT",
-                                               Placement::At(vec2(0.5f, 0.0f), vec2(0.0f, 1000.0f), vec2(600.0f, 170.0f)),
-                                               ui::palette::kOrange, 72.0f);
-        collect.BindMethod(game_, "PlayCoinsAnimation");
-        collect.gameObject()->SetActive(false);
-        game_->collectButton = collect.gameObject();
     }
 
     engine::World& world_;

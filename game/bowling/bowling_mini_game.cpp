@@ -11,6 +11,7 @@
 #include "game/core/panel_names.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
+#include "game/economy/royal_collecting_controller.h"
 #include "game/launcher/camera_follow.h"
 #include "game/play/game_manager.h"
 #include "game/play/play_feedback.h"
@@ -40,11 +41,31 @@ int BowlingMiniGame::MultiplierAt(float knobX) {
     return 0;
 }
 
+BowlingMiniGame* BowlingMiniGame::OnScreen() {
+    engine::GameObject* panel = UI_Manager::Find(panels::kBonusLevelTapToShoot);
+    return panel ? panel->GetComponent<BowlingMiniGame>() : nullptr;
+}
+
+void BowlingMiniGame::NewRound() {
+    tapped = false;
+    rewardPaid = false;
+    ball = nullptr;
+    show(confettie, false);
+    show(bombParticle, false);
+    show(tapButton, true);
+    if (rewardedCoins) rewardedCoins->text = "?";
+    if (nobSlider)
+        if (auto* slide = nobSlider->GetComponent<NobSlider>()) slide->playing = true;
+}
+
 void BowlingMiniGame::Start() { instance = this; }
 
 void BowlingMiniGame::OnEnable() {
     instance = this;
     UpdateCoins();
+    // The level's counters say nothing about the bonus level.
+    hudWasOpen_ = UI_Manager::IsOpen(panels::kHudBar);
+    UI_Manager::Hide(panels::kHudBar);
     if (AdController* ads = AdController::instance.get()) ads->HideBannerAd(AdController::BANNER);
     // The lane has its own view: the level's camera steps aside while it is shown.
     engine::Camera* current = engine::Camera::main();
@@ -55,9 +76,16 @@ void BowlingMiniGame::OnEnable() {
     show(mainCameraForBowling, true);
 }
 
-void BowlingMiniGame::OnDisable() {
-    if (levelCamera_) levelCamera_->SetActive(true);
+void BowlingMiniGame::OnDisable() { hideTheLane(); }
+
+void BowlingMiniGame::hideTheLane() {
+    if (levelCamera_) {
+        show(mainCameraForBowling, false);
+        levelCamera_->SetActive(true);
+    }
     levelCamera_ = nullptr;
+    if (hudWasOpen_) UI_Manager::Show(panels::kHudBar);
+    hudWasOpen_ = false;
 }
 
 void BowlingMiniGame::OnDestroy() {
@@ -74,6 +102,7 @@ void BowlingMiniGame::TapButtonPressed() {
     // One roll per bonus level: a second tap would roll a second ball.
     if (tapped) return;
     tapped = true;
+    show(tapButton, false);
     if (nobSlider)
         if (auto* slide = nobSlider->GetComponent<NobSlider>()) slide->Stop();
     const int multiplier = nobSlider ? MultiplierAt(nobSlider->transform().localPosition().x) : 0;
@@ -92,8 +121,9 @@ void BowlingMiniGame::TapButtonPressed() {
 void BowlingMiniGame::Shoot() {
     if (!ballPrefab || !spwanPoint) return;
     const engine::Transform& spawn = spwanPoint->transform();
+    // With the lane, so it goes when the level scene goes.
     engine::GameObject* rolled = engine::Instantiate(*ballPrefab, spawn.position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                                     gameObject());
+                                                     spwanPoint->parent());
     rolled->SetActive(true);
     ball = rolled;
     if (mainCameraForBowling)
@@ -123,10 +153,26 @@ void BowlingMiniGame::PlayParticles() { show(confettie, true); }
 
 void BowlingMiniGame::PlayCoinsAnimation() {
     game::play::playEffect(sounds::kCoinSpawn);
+    flyCoins();
     Invoke("UpdateCoins", 0.01f, [this] { UpdateCoins(); });
-    Invoke("wait", 0.01f, [] {
+    // The reward screen stays while the coins fly to its counter, which a 0.01 s wait would cut off.
+    Invoke("wait", kCoinFlightSeconds, [] {
+        // The bonus level is over: its screen goes and the level's view comes back.
+        UI_Manager::Hide(panels::kBonusLevelTapToShoot);
         if (GameManager* manager = GameManager::ins.get()) manager->LevelCompletePanel();
     });
+}
+
+void BowlingMiniGame::flyCoins() {
+    engine::GameObject* panel = UI_Manager::Find(panels::kBonusLevelGaveReward);
+    RoyalCollectingController* effect = panel ? panel->GetComponent<RoyalCollectingController>() : nullptr;
+    if (!effect) {
+        RoyalCollectingController::Play(popPosition.get(), dispatchPosition.get(), kCoinIcons);
+        return;
+    }
+    effect->popPosition = popPosition;
+    effect->itemDisplayer = dispatchPosition;
+    effect->CollectItem(kCoinIcons);
 }
 
 void BowlingMiniGame::NoThanksButtonPressed() {
@@ -159,6 +205,7 @@ void BowlingMiniGame::reflect(engine::Reflector<BowlingMiniGame>& r) {
         .field("popPosition", &BowlingMiniGame::popPosition)
         .field("dispatchPosition", &BowlingMiniGame::dispatchPosition)
         .field("collectButton", &BowlingMiniGame::collectButton)
+        .field("tapButton", &BowlingMiniGame::tapButton)
         .field("ball", &BowlingMiniGame::ball)
         .field("tapped", &BowlingMiniGame::tapped)
         .field("rewardPaid", &BowlingMiniGame::rewardPaid)

@@ -17,6 +17,8 @@ public:
     static constexpr float kHeavyWallMass = 900000.0f;
     static constexpr float kShootDelay = 2.0f;
     static constexpr int kCoinsPerMultiplier = 20;
+    static constexpr int kCoinIcons = 10;
+    static constexpr float kCoinFlightSeconds = 1.0f;
     static constexpr const char* kBreakableTag = "BonusWalls";
 
     engine::Ref<engine::ui::Text> totalCoinsText, totalCoinsText_LevelComplete, rewardedCoins;
@@ -29,12 +31,19 @@ public:
     engine::Ref<engine::GameObject> popPosition, dispatchPosition;
     // The button that ends the mini-game, shown once the reward is paid.
     engine::Ref<engine::GameObject> collectButton;
+    // The tap button, put away once tapped: one roll per bonus level.
+    engine::Ref<engine::GameObject> tapButton;
     engine::Ref<engine::GameObject> ball;
     bool tapped = false;
     bool rewardPaid = false;
 
     // The multiplier a knob at local x picks; 0 outside the bar.
     static int MultiplierAt(float knobX);
+    // The one on the tap-to-shoot screen; the lane of each level scene plays through it.
+    static BowlingMiniGame* OnScreen();
+
+    // A fresh bonus level: the knob slides again and nothing is tapped or paid yet.
+    void NewRound();
 
     void Start() override;
     void OnEnable() override;
@@ -54,5 +63,9 @@ public:
     static void reflect(engine::Reflector<BowlingMiniGame>& r);
 
 private:
+    void hideTheLane();
+    void flyCoins();
+
     engine::Ref<engine::GameObject> levelCamera_;
+    bool hudWasOpen_ = false;
 };

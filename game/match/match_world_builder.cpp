@@ -22,7 +22,6 @@
 #include "game/match/multiplayer_ball_physics.h"
 #include "game/match/multiplayer_collider.h"
 #include "game/match/multiplayer_manager.h"
-#include "game/match/match_screens_wiring.h"
 #include "game/match/multiplayer_ui_manager.h"
 #include "game/match/opponent_avatars.h"
 #include "game/match/turn_timer_fill.h"
@@ -311,7 +310,8 @@ private:
         tutorial.SetActive(false);
         referee_->tutorialPanel = &tutorial;
 
-        MultiplayerUIManager* screens = EnsureResultScreen(content_);
+        GameObject* popup = UI_Manager::Find(panels::kMultiplayerPopup);
+        MultiplayerUIManager* screens = popup ? popup->GetComponent<MultiplayerUIManager>() : nullptr;
         buildPause(root, hud, screens);
         buildBallSelection(root, hud);
         GameObject& arcade = card(root, "ArcadeMode", "ARCADE MODE", vec2(860.0f, 700.0f));

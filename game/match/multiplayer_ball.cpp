@@ -44,7 +44,8 @@ void MultiplayerBall::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-bool MultiplayerBall::acceptsInput() const { return MyConstants::isPlayerTurn && !stopBall; }
+// isGameOver false refuses throwing here as in the level (the no-internet popup sets it).
+bool MultiplayerBall::acceptsInput() const { return MyConstants::isPlayerTurn && !stopBall && MyConstants::isGameOver; }
 
 glm::vec3 MultiplayerBall::viewPointOf(glm::vec3 screen) const {
     const engine::Camera* camera = engine::Camera::main();

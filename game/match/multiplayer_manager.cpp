@@ -51,6 +51,8 @@ void MultiplayerManager::Start() {
     // Reset before the first set is placed: a match left without its reset must not pick a
     // later stage's set.
     game::match::ResetMatchState();
+    // Whatever the level left it at, the match takes throws until something refuses them.
+    MyConstants::isGameOver = true;
     once = true;
     CheckTurn();
     InstantiateLevelSetForPlayer();

@@ -14,6 +14,8 @@
 #include "game/core/scene_names.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
+#include "game/economy/royal_collecting_controller.h"
+#include "game/match/match_content.h"
 #include "game/match/match_state.h"
 #include "game/match/multiplayer_ball.h"
 #include "game/match/multiplayer_manager.h"
@@ -45,6 +47,8 @@ void askForAd(AdController::AdType type, AdConstants::States state) {
 
 void MultiplayerUIManager::Awake() {
     if (!instance) instance = this;
+    // The names are match content, loaded and checked at start-up; a screen may list its own.
+    if (opponentNames.empty()) opponentNames = game::match::MatchContent::Default().opponentNames;
 }
 
 void MultiplayerUIManager::OnDestroy() {
@@ -63,7 +67,12 @@ void MultiplayerUIManager::OnEnable() {
     show(oponentavatar, true);
     const std::string& scene = engine().scenes().activeSceneName();
     show(backButton, !(MyConstants::enableMultiplayerMatchDialogue && scene == scenes::kMain));
-    if (scene == scenes::kMultiplayer) show(oponentavatar, false);
+    show(quitButton, false);
+    if (scene == scenes::kMultiplayer) {
+        show(oponentavatar, false);
+        show(backButton, false);
+        show(quitButton, true);
+    }
     refreshBalance();
 }
 
@@ -234,6 +243,8 @@ void MultiplayerUIManager::QuitButtonPressed() {
     MyConstants::enableMultiplayerMatchDialogue = false;
     Invoke("ShowAd", kAdDelay, [this] { ShowAd(); });
     UI_Manager::Show(panels::kMainMenu);
+    // The result belongs to the match: the menu comes back without it.
+    UI_Manager::Hide(panels::kMultiplayerPopup);
     UI_Manager::SwitchScene(scenes::kMainIndex);
     if (AdController* ads = AdController::instance.get()) ads->ShowBannerAd(AdController::BANNER, false);
 }
@@ -265,9 +276,19 @@ void MultiplayerUIManager::GaveRewardToUser() {
     PlayCoinsParticles(10, insufficientCoinPopPosition, totalCoinsDispatchPosition1);
 }
 
-void MultiplayerUIManager::PlayCoinsParticles(int coinsAmount, const engine::Ref<engine::GameObject>&,
-                                              const engine::Ref<engine::GameObject>&) {
-    if (coinsAmount > 0) game::play::playEffect(sounds::kCoinSpawn);
+void MultiplayerUIManager::PlayCoinsParticles(int coinsAmount, const engine::Ref<engine::GameObject>& start,
+                                              const engine::Ref<engine::GameObject>& end) {
+    if (coinsAmount <= 0) return;
+    game::play::playEffect(sounds::kCoinSpawn);
+    // The panel's own effect draws over the panel; another screen's may be hidden.
+    RoyalCollectingController* effect = GetComponent<RoyalCollectingController>();
+    if (!effect) {
+        RoyalCollectingController::Play(start.get(), end.get(), coinsAmount);
+        return;
+    }
+    effect->popPosition = start;
+    effect->itemDisplayer = end;
+    effect->CollectItem(coinsAmount);
 }
 
 void MultiplayerUIManager::UIPanel(const engine::Ref<engine::GameObject>& object, bool on) { show(object, on); }
@@ -289,6 +310,7 @@ void MultiplayerUIManager::reflect(engine::Reflector<MultiplayerUIManager>& r) {
         .field("matchStarting", &MultiplayerUIManager::matchStarting)
         .field("rematchButton", &MultiplayerUIManager::rematchButton)
         .field("backButton", &MultiplayerUIManager::backButton)
+        .field("quitButton", &MultiplayerUIManager::quitButton)
         .field("playerCrown", &MultiplayerUIManager::playerCrown)
         .field("opponentCrown", &MultiplayerUIManager::opponentCrown)
         .field("playerCoinPopPosition", &MultiplayerUIManager::playerCoinPopPosition)

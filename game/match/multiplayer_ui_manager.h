@@ -44,6 +44,8 @@ public:
     engine::Ref<engine::ui::Text> betCoinsText, totalCoinsText, totalCoinsText1;
     engine::Ref<engine::GameObject> InsufficientCoinsPanel, betCoinsPlayerBar, betCoinsOpponnetBar, matchStarting;
     engine::Ref<engine::GameObject> rematchButton, backButton;
+    // The way home from the result in the match scene, where the back button has nowhere to go.
+    engine::Ref<engine::GameObject> quitButton;
     engine::Ref<engine::GameObject> playerCrown, opponentCrown;
     engine::Ref<engine::GameObject> playerCoinPopPosition, opponnetCoinPopPosition, insufficientCoinPopPosition;
     engine::Ref<engine::GameObject> betCoinsDispatchPosition, totalCoinsDispatchPosition, totalCoinsDispatchPosition1;

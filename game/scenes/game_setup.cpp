@@ -14,6 +14,7 @@
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/economy/store_setup.h"
+#include "game/match/match_content.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
 #include "game/scenes/level_play.h"
@@ -51,6 +52,7 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
     // Both throw a message naming the file, the place and the fault; the game does not start.
     auto settings = std::make_shared<const SceneSettings>(SceneSettings::LoadDefault());
     LevelBuilder::Library();
+    game::match::MatchContent::Default();  // the match's files are checked with the rest
     game::play::RegisterLevelPlay(engine);
 
     const struct {

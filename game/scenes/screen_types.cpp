@@ -5,10 +5,18 @@
 #include "engine/ui/scrollbar.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/audio_mob_manager.h"
+#include "game/ads/banner_ad_script.h"
+#include "game/ads/banner_handler_custom.h"
+#include "game/ads/canvas_no_internet_popup.h"
+#include "game/ads/inactivity_countdown.h"
 #include "game/ads/inapp_review_manager.h"
+#include "game/ads/internet_connectivity_manager.h"
 #include "game/ads/native_android_rate_dialog_listener.h"
+#include "game/ads/native_banner_script.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/analytics/tovel_analysis_manager.h"
+#include "game/bowling/bowling_mini_game.h"
+#include "game/bowling/nob_slider.h"
 #include "game/core/active_switch.h"
 #include "game/core/button_sound.h"
 #include "game/core/exit_button_events.h"
@@ -30,9 +38,12 @@
 #include "game/economy/item_selection_manager.h"
 #include "game/economy/no_video_alert_dialog_manager.h"
 #include "game/economy/purchaser.h"
+#include "game/economy/royal_collecting_controller.h"
 #include "game/launcher/game_play_ui_controller.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/random_throughable_item_ui_manager.h"
+#include "game/match/item_selection_multiplayer.h"
+#include "game/match/multiplayer_ui_manager.h"
 #include "game/play/environment_handler.h"
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
@@ -78,6 +89,11 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<CoinsManager>()
             .add<EpisodeInfo>()
             .add<EpisodeSelection>()
+            .add<banneradscript>()
+            .add<BannerHandlerCustom>()
+            .add<BowlingMiniGame>()
+            .add<ButtonSound>()
+            .add<CanvasNoInternetPopup>()
             .add<EnvironmentHandler>()
             .add<ExitButtonEvents>()
             .add<FillingLevelCompleteBar>()
@@ -87,8 +103,11 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<GameplayManager>()
             .add<GetFreeCoins>()
             .add<HapticFeedback>()
+            .add<InactivityCountdown>()
             .add<InappReviewManager>()
+            .add<InternetConnectivityManager>()
             .add<ItemSelectionManager>()
+            .add<ItemSelectionMultiplayer>()
             .add<LevelBuilder>()
             .add<LevelComplete>()
             .add<levelFailed>()
@@ -96,9 +115,12 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<LoadingHandler>()
             .add<LoadSceneManager>()
             .add<MenuManager>()
+            .add<MultiplayerUIManager>()
             .add<NativeAndroidRateDialogListener>()
             .add<newmodeunlock>()
+            .add<nativeBannerScript>()
             .add<NextSceneLoadingPercentage>()
+            .add<NobSlider>()
             .add<NoVideoAlertDialogManager>()
             .add<Play>()
             .add<Purchaser>()

@@ -15,9 +15,12 @@ namespace scene_screens {
 
 inline constexpr const char* kSplashCanvas = "SplashCanvas";
 inline constexpr const char* kLevelCanvas = "LevelCanvas";
+// The services' screens, made with the ad object and kept for the whole run.
+inline constexpr const char* kAdsCanvas = "AdsCanvas";
+inline constexpr const char* kNoInternetCanvas = "NoInternetCanvas";
 // Besides the registered panels, which are screens of the same names. The match builds its own
 // head-up canvas from the match content.
-inline constexpr std::array<const char*, 2> kSceneScreens = {kSplashCanvas, kLevelCanvas};
+inline constexpr std::array<const char*, 4> kSceneScreens = {kSplashCanvas, kLevelCanvas, kAdsCanvas, kNoInternetCanvas};
 
 game::content::ScreenParts Parts(const SceneSettings& settings);
 // A canvas screen as a root object of the scene being built.

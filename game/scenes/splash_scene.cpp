@@ -28,9 +28,12 @@ void buildLoadingScreen(engine::Engine& engine, const SceneSettings& settings) {
 
 void BuildSplashScene(engine::Engine& engine, const SceneSettings& settings) {
     engine.world().CreateObject("MyConstants")->AddComponent<MyConstants>();
+    // Before the ad object, which otherwise makes a bare connectivity object of its own.
+    engine::DontDestroyOnLoad(&scene_screens::BuildCanvas(engine, settings, scene_screens::kNoInternetCanvas));
     // Ads start once per run, from here, before anything can ask for one.
     BuildAdObject(engine);
     BuildStoreObjects(engine);
+    engine::DontDestroyOnLoad(&scene_screens::BuildCanvas(engine, settings, scene_screens::kAdsCanvas));
     buildLoadingScreen(engine, settings);
     scene_screens::Finish(engine);
 }

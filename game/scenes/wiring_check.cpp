@@ -20,8 +20,8 @@ using game::content::fitsKind;
 
 constexpr std::string_view kNotBuiltYet[] = {
     // Reward targets of screens still to come.
-    "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter", "ItemSelectionMultiplayer",
-    "ScratchSystemHandler", "MultiplayerUIManager", "ItemDetail", "DailyRewardsInterface",
+    "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter",
+    "ScratchSystemHandler", "ItemDetail", "DailyRewardsInterface",
     "BallPowerPanel",
 };
 

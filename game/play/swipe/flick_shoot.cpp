@@ -96,7 +96,9 @@ void FlickShoot::throwBall(const engine::Swipe& swipe) {
     touchTimeFinish = static_cast<float>(engine().clock().time());
     timeInterval = touchTimeFinish - touchTimeStart;
     engine::GameObject* ready = readyBall();
-    if (!ready || !ready->activeInHierarchy() || GameManager::isStop || !startsOnShootZone(swipe)) {
+    // isGameOver false: throwing refused (paused, finished, offline).
+    if (!ready || !ready->activeInHierarchy() || GameManager::isStop || !MyConstants::isGameOver ||
+        !startsOnShootZone(swipe)) {
         clearTiming();
         return;
     }

@@ -151,30 +151,29 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
     EXPECT_EQ(again[2]["prefs"]["Ball0"], 1);
 }
 
-// The match's menu button stays hidden until the match goes through its stake; the scene, entered
-// the way that button enters it, leads home through its pause card.
+// The menu's match button goes through the stake into the match, which leads home through its
+// pause card.
 TEST_F(SceneFlowTest, MatchLeadsBackHomeThroughPause) {
-    const auto hide = [](const char* panel) {
-        return Json{{"cmd", "call"}, {"object", "PersistentUI"}, {"component", "UI_Manager"}, {"method", "HidePanel"},
-                    {"args", {panel}}};
-    };
     const std::vector<Json> a = run({
-        step(4.0),                                          // 0
-        hide("main_menu"),                                  // 1
-        hide("BottomBarPanel"),                             // 2
-        {{"cmd", "load_scene"}, {"index", 3}},              // 3
-        step(1.0),                                          // 4
-        {{"cmd", "scene"}},                                 // 5
-        {{"cmd", "panels"}},                                // 6
-        click("MatchCanvas/Hud/PauseButton"),               // 7
-        click("MatchCanvas/PausePanel/Card/QuitButton"),    // 8
-        step(1.0),                                          // 9
-        {{"cmd", "scene"}},                                 // 10
-        {{"cmd", "panels"}},                                // 11
+        {{"cmd", "prefs_set"}, {"key", "TotalScoreCounter"}, {"value", 1000}, {"type", "int"}},
+        step(4.0),
+        click("PersistentUI/BottomBarPanel/MultiplayerButton"),
+        click("PersistentUI/multiplayer_popup/Card/PlayButton"),
+        step(10.0),
+        {{"cmd", "scene"}},
+        {{"cmd", "panels"}},
+        click("MatchCanvas/Hud/PauseButton"),
+        click("MatchCanvas/PausePanel/Card/QuitButton"),
+        step(1.0),
+        {{"cmd", "scene"}},
+        {{"cmd", "panels"}},
     });
     ASSERT_EQ(a.size(), 13u);
+    EXPECT_TRUE(a[3]["ok"].get<bool>()) << a[3].dump();
     EXPECT_EQ(a[5]["name"], "4-MultiplayerMode");
+    EXPECT_FALSE(panels(a[6])["main_menu"]);
     EXPECT_FALSE(panels(a[6])["hud_bar"]) << "the level's bar stays off the match";
+    EXPECT_FALSE(panels(a[6])["multiplayer_popup"]);
     EXPECT_TRUE(a[7]["ok"].get<bool>()) << a[7].dump();
     EXPECT_TRUE(a[8]["ok"].get<bool>()) << a[8].dump();
     EXPECT_EQ(a[10]["name"], "2-Main");

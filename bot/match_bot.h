@@ -1,7 +1,7 @@
 #pragma once
-// The headless match bot: plays matches against the computer as a player would, flicking the
-// ball at the middle of the cans still standing through the input queue (press on the ball,
-// a quick move up, release), and reports each match on a line of its own.
+// The headless match bot: from the menu's MATCH button through the stake panel into the match,
+// flicking the ball at the middle of the cans still standing through the input queue (press on
+// the ball, a quick move up, release), then home from the result; a line for each match.
 #include <iosfwd>
 #include <string>
 
@@ -9,7 +9,7 @@ namespace engine {
 class Engine;
 }
 
-namespace game::match {
+namespace bot {
 
 // The --env value that asks for matches instead of levels.
 inline constexpr const char* kMatchEnvironment = "Match";
@@ -27,7 +27,7 @@ struct MatchOutcome {
 std::string describe(int number, const MatchOutcome& outcome);
 
 // Plays `matches` matches, starting the game first; prints a line per match and a summary.
-// Returns 0 when every match came to its result, 1 when one got stuck.
+// Returns 0 when every match came to its result without a failed click, 1 otherwise.
 int RunMatchAutoplay(engine::Engine& engine, int matches, std::ostream& out);
 
-}  // namespace game::match
+}  // namespace bot
