@@ -6,6 +6,7 @@
 
 #include "bot/finger.h"
 #include "bot/level_bot.h"
+#include "bot/start_up.h"
 #include "bot/match_bot.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
@@ -45,10 +46,6 @@ constexpr ButtonAt kRetry{panels::kLevelFail, "Card/RetryButton"};
 constexpr ButtonAt kDailyHome{panels::kLevelCompleteDaily, "Card/HomeButton"};
 constexpr ButtonAt kTutorialOk{panels::kLevelCompleteTutorial, "Card/OkButton"};
 
-// The start-up questions of a first run, answered as a player would: the ad SDK's consent form,
-// then the game's own privacy dialog.
-constexpr const char* kConsentAgree = "AdOverlay/ConsentForm/Box/Consent";
-constexpr const char* kPrivacyAgree = "SplashCanvas/PrivacyDialog/Dim/Box/AgreeButton";
 constexpr const char* kFullscreenAd = "AdOverlay/FullscreenAd";
 constexpr const char* kFirstRunFader = "PersistentUI/main_menu/FirstRunFader";
 constexpr const char* kFullscreenAdClose = "AdOverlay/FullscreenAd/Close";
@@ -248,19 +245,9 @@ bool Autoplay::startFromMenu(const std::string& environment) {
 }
 
 bool Autoplay::answerStartUpQuestions() {
-    for (double waited = 0.0; waited < kSceneSwitchSeconds && !menuUp(engine_); waited += 0.1) {
-        for (const char* path : {kConsentAgree, kPrivacyAgree}) {
-            if (!shown(engine_, path)) continue;
-            if (const std::string problem = finger_.click(path); !problem.empty()) {
-                // The consent form covers the privacy dialog until it is answered.
-                if (path == kPrivacyAgree && shown(engine_, kConsentAgree)) continue;
-                error(std::string("cannot click ") + path + ": " + problem);
-                return false;
-            }
-        }
-        finger_.wait(0.1);
-    }
-    return true;
+    const std::string problem = AnswerStartUpQuestions(engine_, finger_, kSceneSwitchSeconds);
+    if (!problem.empty()) error(problem);
+    return problem.empty();
 }
 
 bool Autoplay::unlockEveryEpisode() {

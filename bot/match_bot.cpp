@@ -1,10 +1,12 @@
 #include "bot/match_bot.h"
 
+#include "bot/start_up.h"
 #include <cstdio>
 #include <functional>
 #include <ostream>
 
 #include "bot/finger.h"
+#include "bot/start_up.h"
 #include "engine/camera/camera.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
@@ -15,6 +17,7 @@
 #include "game/core/panel_names.h"
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
+#include "game/economy/no_video_alert_dialog_manager.h"
 #include "game/match/multiplayer_ball.h"
 #include "game/match/multiplayer_collider.h"
 #include "game/match/multiplayer_manager.h"
@@ -28,6 +31,10 @@ constexpr double kTick = 0.1;
 constexpr double kMenuLimit = 30.0;
 constexpr double kSearchLimit = 15.0;
 constexpr double kAdLimit = 40.0;
+// A video asked for before it has loaded: how long to wait for it, how often to try.
+constexpr double kNoVideoWait = 1.5;
+constexpr double kVideoRetrySeconds = 3.0;
+constexpr int kVideoAttempts = 5;
 constexpr double kInterstitialWait = 6.0;
 constexpr int kStakeAttempts = 3;
 constexpr double kMatchLimit = 400.0;
@@ -101,6 +108,8 @@ private:
     // The in-scene ad a long while without a touch brings up, closed as a player would.
     bool closeInSceneAd();
     bool payTheStake();
+    bool watchVideo();
+    const engine::GameObject* noVideoOk() const;
     bool enterMatch();
     MatchOutcome playMatch();
     bool goHome();
@@ -148,12 +157,35 @@ bool MatchBot::closeInSceneAd() {
 }
 
 // Short of the stake: the panel offers a video for coins; watch it to the end.
+// Right after start the video may not have loaded yet: the game says so, and the player tries
+// again a little later.
+bool MatchBot::watchVideo() {
+    const MultiplayerUIManager* screens = MultiplayerUIManager::instance.get();
+    const auto offerShown = [&] { return screens && screens->InsufficientCoinsPanel && screens->InsufficientCoinsPanel->activeInHierarchy(); };
+    for (int attempt = 1; attempt < kVideoAttempts; ++attempt) {
+        // The offer goes away with the no-video dialog: the stake button brings it back.
+        if (!offerShown() && (!finger_.click(kStakeButton).empty() || !stepUntil(engine_, offerShown, kMenuLimit))) break;
+        if (const std::string problem = finger_.click(kVideoButton); !problem.empty()) break;
+        if (stepUntil(engine_, [&] { return adShowing(); }, kNoVideoWait)) return true;
+        if (const engine::GameObject* ok = noVideoOk(); ok && !finger_.click(engine_.world().PathOf(ok)).empty()) break;
+        engine_.StepSeconds(kVideoRetrySeconds);
+    }
+    if (!offerShown() && !clickAndWait(kStakeButton, "the video offer", offerShown, kMenuLimit)) return false;
+    return clickAndWait(kVideoButton, "a video", [&] { return adShowing(); }, kAdLimit);
+}
+
+// The no-video dialog's OK button carries its manager.
+const engine::GameObject* MatchBot::noVideoOk() const {
+    const auto* ok = engine_.world().FindObjectOfType<NoVideoAlertDialogManager>();
+    return ok ? ok->gameObject() : nullptr;
+}
+
 bool MatchBot::payTheStake() {
     const MultiplayerUIManager* screens = MultiplayerUIManager::instance.get();
     const int stake = screens ? screens->betAmount : 0;
     while (balance() < stake) {
         const int before = balance();
-        if (!clickAndWait(kVideoButton, "a video", [&] { return adShowing(); }, kAdLimit)) return false;
+        if (!watchVideo()) return false;
         if (!closeAd() || !stepUntil(engine_, [&] { return balance() > before; }, kAdLimit)) {
             error("the video paid nothing");
             return false;
@@ -227,6 +259,7 @@ bool MatchBot::goHome() {
 
 int MatchBot::run(int matches) {
     if (engine_.scenes().activeSceneIndex() < 0) StartGame(engine_);
+    if (const std::string problem = AnswerStartUpQuestions(engine_, finger_, kMenuLimit); !problem.empty()) error(problem);
     if (!stepUntil(engine_, [&] { return menuUp(engine_); }, kMenuLimit)) {
         out_ << "autoplay: the menu never came up\n";
         return 1;
