@@ -81,6 +81,25 @@ TEST_F(LevelBuildingTest, SceneryAndMusicFollowTheMode) {
     }
 }
 
+// The run-wide sound manager greets the menu 5 s after it first shows; a player who went
+// straight into a level keeps the level's music, and the menu still gets its greeting when
+// it is the scene shown then.
+TEST_F(LevelBuildingTest, TheMenuGreetingNeverReplacesTheMusicOfALevel) {
+    engine::AudioSource* effects = SoundManager::Instance()->playSound.get();
+    loadLevel(MyConstants::kShipyard, 0);
+    ASSERT_EQ(playingMusic(), "shipyard_mode");
+    engine.StepSeconds(SoundManager::kWhistleDelay + 3.0);
+    EXPECT_EQ(playingMusic(), "shipyard_mode");
+    EXPECT_TRUE(SoundManager::Instance()->playMusic->isPlaying());
+    EXPECT_NE(effects->clip, "Wistle");
+}
+
+TEST_F(LevelBuildingTest, TheMenuShownFiveSecondsAfterStartGetsTheWhistleAndItsMusic) {
+    engine.StepSeconds(SoundManager::kWhistleDelay + 0.5);
+    EXPECT_EQ(SoundManager::Instance()->playSound->clip, "Wistle");
+    EXPECT_EQ(playingMusic(), "main_menu");
+}
+
 TEST_F(LevelBuildingTest, TheRandomModeTakesItsSceneryFromTheLevel) {
     const auto& levels = list(MyConstants::kRandomMode).levels;
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
