@@ -350,7 +350,7 @@ void GameManager::Update() {
 void GameManager::showDragBallHint() {
     engine::GameObject* hint = GameplayManager::Instance()->dragBallHint.get();
     if (!hint) return;
-    if (!flick_) flick_ = engine().world().FindObjectOfType<FlickShoot>();
+    if (!flick_) flick_ = GetComponent<FlickShoot>();
     const FlickShoot* flick = flick_.get();
     const engine::GameObject* ready = flick ? flick->readyBall() : nullptr;
     const bool tableBall = isActive(ball1) || isActive(ball2) || isActive(ball3) || isActive(ball4);
