@@ -114,6 +114,18 @@ void Platform::OpenURL(const std::string& url) {
     waitpid(pid, &status, WNOHANG);
 }
 
+void Platform::SetScreenSleepAllowed(bool allowed) {
+    if (allowed == screenSleepAllowed_) return;
+    screenSleepAllowed_ = allowed;
+    Log::info(allowed ? "screen: may sleep" : "screen: kept awake");
+    if (screenSleepSwitch_) screenSleepSwitch_(allowed);
+}
+
+void Platform::SetScreenSleepSwitch(std::function<void(bool)> apply) {
+    screenSleepSwitch_ = std::move(apply);
+    if (screenSleepSwitch_) screenSleepSwitch_(screenSleepAllowed_);
+}
+
 const char* Platform::hapticName(HapticImpact impact) {
     switch (impact) {
         case HapticImpact::Light: return "light";
@@ -132,7 +144,7 @@ nlohmann::json Platform::ToJson() const {
     nlohmann::json h = nlohmann::json::array();
     for (auto i : haptics_) h.push_back(hapticName(i));
     return {{"device", device.ToJson()}, {"reachability", static_cast<int>(reachability)},
-            {"online", isOnline()}, {"paused", paused_},
+            {"online", isOnline()}, {"paused", paused_}, {"screenSleepAllowed", screenSleepAllowed_},
             {"openedUrls", openedUrls_}, {"haptics", h}};
 }
 

@@ -54,6 +54,13 @@ public:
     void OpenURL(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+    // Whether the display may dim and sleep (a phone's sleep timeout). The window applies it
+    // through the switch it installs; headless only records it.
+    void SetScreenSleepAllowed(bool allowed);
+    bool screenSleepAllowed() const { return screenSleepAllowed_; }
+    // The window's screen-sleep switch; it is told the present state at once.
+    void SetScreenSleepSwitch(std::function<void(bool allowed)> apply);
+
     void Haptic(HapticImpact impact);
     const std::vector<HapticImpact>& haptics() const { return haptics_; }
 
@@ -63,6 +70,8 @@ public:
 private:
     bool headless_;
     bool paused_ = false;
+    bool screenSleepAllowed_ = true;
+    std::function<void(bool)> screenSleepSwitch_;
     ListenerId nextListener_ = 1;
     std::vector<std::pair<ListenerId, std::function<void(bool)>>> pauseListeners_;
     std::vector<std::string> openedUrls_;

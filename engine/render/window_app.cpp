@@ -89,6 +89,7 @@ bool WindowApp::open() {
     ui_ = UiLayer::create(*window_, renderer_->textures());
     if (!ui_) return false;
     ui_->setInspector([this] { inspector_.draw(); });
+    engine_.platform().SetScreenSleepSwitch([this](bool allowed) { window_->setScreenSleepAllowed(allowed); });
     return true;
 }
 
@@ -234,6 +235,7 @@ std::string WindowApp::writeScreenshot(const std::string& path, int& width, int&
 }
 
 void WindowApp::shutDown() {
+    engine_.platform().SetScreenSleepSwitch(nullptr);
     if (options_.screenshotAfter >= 0.0 && !timedShotDone_)
         Log::warning("screenshot: the game ended before " + std::to_string(options_.screenshotAfter) + " s");
     if (driver_) driver_->shutDown();

@@ -2,6 +2,8 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/sound_names.h"
 
 std::vector<SoundInfo> SoundManager::DefaultSoundInfos() {
@@ -55,6 +57,10 @@ void SoundManager::muteAllSounds(float volume) {
 void SoundManager::Start() { Invoke("startMenuMusic", kWhistleDelay, [this] { startMenuMusic(); }); }
 
 void SoundManager::startMenuMusic() {
+    // The manager lives for the whole run: a player who is already in a level or a match by
+    // then keeps that scene's music.
+    const int scene = engine().scenes().activeSceneIndex();
+    if (scene == scenes::kGameplayIndex || scene == scenes::kMultiplayerIndex) return;
     PlaySound(sounds::kWistle);
     PlayMusic(sounds::kMainMenuMusic);
 }

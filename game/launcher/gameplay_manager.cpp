@@ -15,9 +15,26 @@
 #include "game/core/ui_manager.h"
 #include "game/play/game_manager.h"
 
+namespace {
+// Stars and stripes for the cans of the American north; elsewhere the cans keep their own labels.
+engine::TextureDesc americaCanTexture() {
+    engine::TextureDesc t;
+    t.kind = engine::TextureKind::Label;
+    t.primary = {0.12f, 0.20f, 0.55f, 1.0f};
+    t.secondary = {0.85f, 0.12f, 0.16f, 1.0f};
+    t.accent = {1.0f, 1.0f, 1.0f, 1.0f};
+    t.label = "USA";
+    return t;
+}
+}  // namespace
+
 void GameplayManager::Awake() {
     DependencyInjection<GameplayManager>::Awake();
     engine::DontDestroyOnLoad(gameObject());
+    if (!canMaterial) canMaterial = engine::MakeMaterial("can");
+    canMaterial->glossiness = 0.6f;
+    if (!canTextureForAmerica.textured()) canTextureForAmerica = americaCanTexture();
+    CheckTimeZone();
     Invoke("showManager", kShowManagerDelay, [this] { showManager(); });
 }
 
@@ -176,6 +193,7 @@ void GameplayManager::reflect(engine::Reflector<GameplayManager>& r) {
         .field("manager", &GameplayManager::manager)
         .field("playButton", &GameplayManager::playButton)
         .field("hand", &GameplayManager::hand)
+        .field("dragBallHint", &GameplayManager::dragBallHint)
         .method("PauseButtonPressed", &GameplayManager::PauseButtonPressed)
         .method("ResumeButtonPressed", &GameplayManager::ResumeButtonPressed)
         .method("HomeButtonPressed", &GameplayManager::HomeButtonPressed)

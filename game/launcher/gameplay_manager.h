@@ -34,6 +34,8 @@ public:
     engine::Ref<engine::GameObject> manager;
     engine::Ref<engine::GameObject> playButton;
     engine::Ref<engine::GameObject> hand;
+    // The head-up line "drag a ball" (its rule: game/play/drag_ball_hint.h).
+    engine::Ref<engine::GameObject> dragBallHint;
     // The can look shared by the levels, and its two textures.
     engine::SharedMaterial canMaterial;
     engine::TextureDesc canTextureForAmerica;

@@ -1,9 +1,9 @@
 #pragma once
 // A bonus item thrown like a table ball; it takes the balls' place for one throw and costs none.
-#include "engine/object/component.h"
+#include "game/core/dependency_injection.h"
 #include "game/launcher/drag_launcher.h"
 
-class ThroughObjects : public DragLauncher<engine::Component> {
+class ThroughObjects : public DragLauncher<DependencyInjection<ThroughObjects>> {
     TT_COMPONENT(ThroughObjects)
 public:
     void OnEnable() override;

@@ -32,6 +32,7 @@
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/level_builder.h"
 #include "game/play/reflected_call.h"
+#include "game/play/swipe/flick_shoot.h"
 #include "game/play/scenery/environment_sky.h"
 #include "game/play/scenery/scenery_on_demand.h"
 #include "game/play/weather.h"
@@ -103,6 +104,8 @@ void GameManager::Start() {
     if (ball2) ball2Pos = ball2->transform().position();
     if (ball3) ball3Pos = ball3->transform().position();
     if (ball4) ball4Pos = ball4->transform().position();
+    // Aiming takes a while without a touch; the display must not dim meanwhile.
+    engine().platform().SetScreenSleepAllowed(false);
     Invoke("loadlevel", kLoadLevelDelay, [this] { loadlevel(); });
     ins = this;
     if (!prefs().HasKey(kRateUSKey)) prefs().SetString(kRateUSKey, "NO");
@@ -112,6 +115,12 @@ void GameManager::Start() {
     }
     MyConstants::RsteUsOngameStart = false;
     applyRenderQuality();
+}
+
+void GameManager::OnDestroy() {
+    engine().platform().SetScreenSleepAllowed(true);
+    // The head-up bar outlives the level.
+    if (GameplayManager* hud = GameplayManager::instance.get()) setActive(hud->dragBallHint, false);
 }
 
 int GameManager::DisplayedLevelNumber(const std::string& environment, int levelNumber) {
@@ -329,12 +338,26 @@ void GameManager::setLaunchBallsActive(bool on) {
 // --- the loss decision -------------------------------------------------------------------------
 
 void GameManager::Update() {
+    showDragBallHint();
     if (ballsleft > 0 || isgameover) return;
     checkgameovertimePadding -= engine().clock().deltaTime();
     if (checkgameovertimePadding > 0.0f || ballsleft > 0) return;
     playSound(sounds::kOhNo);
     Invoke("Gameover", kGameoverDelay, [this] { Gameover(); });
     isgameover = true;
+}
+
+void GameManager::showDragBallHint() {
+    engine::GameObject* hint = GameplayManager::Instance()->dragBallHint.get();
+    if (!hint) return;
+    if (!flick_) flick_ = GetComponent<FlickShoot>();
+    const FlickShoot* flick = flick_.get();
+    const engine::GameObject* ready = flick ? flick->readyBall() : nullptr;
+    const bool tableBall = isActive(ball1) || isActive(ball2) || isActive(ball3) || isActive(ball4);
+    const bool playing = ballsleft > 0 && !isLevelComplete && !isgameover;
+    const bool show = dragBallHint_.update(engine().clock().deltaTime(), ready && ready->activeInHierarchy(),
+                                           tableBall, playing && flick);
+    hint->SetActive(show);
 }
 
 void GameManager::Gameover() { StartCoroutine(waitThenMenu()); }
@@ -403,7 +426,10 @@ void GameManager::LevelCompleteFinal() {
     if (!UI_Manager::IsOpen(panels::kLevelFail) && once) {
         once = false;
         // The screen books the win when it opens.
-        LevelComplete::EnsureOn(UI_Manager::Find(panels::kLevelComplete));
+        engine::GameObject* screen = UI_Manager::Find(panels::kLevelComplete);
+        LevelComplete::EnsureOn(screen);
+        // A bonus level left without its way back leaves the screen moved away.
+        if (screen) screen->transform().setLocalScale(glm::vec3(1.0f));
         UI_Manager::Show(panels::kLevelComplete);
         PlayButtonAnimationOnHud(true);
         PlayButtonAnimationOnHudContainer(false);

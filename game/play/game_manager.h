@@ -12,7 +12,9 @@
 #include "engine/object/ref.h"
 #include "engine/time/coroutine.h"
 #include "engine/ui/text.h"
+#include "game/play/drag_ball_hint.h"
 
+class FlickShoot;
 class LevelBuilder;
 
 class GameManager : public engine::Component {
@@ -162,6 +164,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     static void reflect(engine::Reflector<GameManager>& r);
 
@@ -182,5 +185,8 @@ private:
     void selectEnvironment(const engine::Ref<engine::GameObject>& scenery);
     void setSceneriesActive(bool on);
     static void playClip(engine::GameObject* holder, const char* clip, bool forward);
+    void showDragBallHint();
     engine::Ref<engine::GameObject> wonLevel_;
+    engine::Ref<FlickShoot> flick_;
+    game::play::DragBallHint dragBallHint_;
 };

@@ -27,6 +27,13 @@ void show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
+// The head-up bar outlives the level: only the picture of the tutorial level in play shows
+// (none at all, -1, in a level of the game proper, even when the tutorial was left half-way).
+void showOnlyTutorialPicture(int index) {
+    const auto& pictures = GameplayManager::Instance()->tutorialImages;
+    for (int i = 0; i < static_cast<int>(pictures.size()); ++i) show(pictures[i], i == index);
+}
+
 }  // namespace
 
 const game::content::LevelLibrary& LevelBuilder::Library() {
@@ -69,6 +76,7 @@ void LevelBuilder::loadlevel() {
         InstantiateTutorialLevels();
         gm->EnvironmentSelectionForFactory();
     } else {
+        showOnlyTutorialPicture(-1);
         const std::string& mode = MyConstants::environmentActive;
         if (mode == MyConstants::kFactory) InstantiateFactoryLevels();
         else if (mode == MyConstants::kShipyard) InstantiateShipyardLevels();
@@ -101,6 +109,10 @@ void LevelBuilder::wait() {
 engine::GameObject* LevelBuilder::BuildLevel(const game::content::LevelTemplate& level) {
     GameManager* gm = GameManager::ins.get();
     game::play::LevelPieces pieces;
+    // The device's time zone may have changed since the last level (the driver's profile).
+    GameplayManager* hud = GameplayManager::Instance();
+    hud->CheckTimeZone();
+    pieces.canMaterial = hud->canMaterial;
     pieces.bombEffect = bombEffect.get();
     pieces.scorePopup = scorePopup.get();
     pieces.camera = shakenCamera.get();
@@ -187,7 +199,10 @@ void LevelBuilder::InstantiateDailyRewardLevels() {
 void LevelBuilder::InstantiateTutorialLevels() {
     GameManager* gm = GameManager::ins.get();
     if (!gm) return;
-    if (const auto* level = Library().templateFor(MyConstants::kTutorial, gm->tutorialCounter)) BuildLevel(*level);
+    const auto* level = Library().templateFor(MyConstants::kTutorial, gm->tutorialCounter);
+    if (!level) return;
+    BuildLevel(*level);
+    showOnlyTutorialPicture(gm->tutorialCounter);
 }
 
 void LevelBuilder::reflect(engine::Reflector<LevelBuilder>& r) {

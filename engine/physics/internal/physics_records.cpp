@@ -11,7 +11,8 @@ std::uint64_t signatureOf(const GameObject* o, const GameObject* stopAt) {
     auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
     for (; o && o != stopAt; o = o->parent()) {
         mix(o->transform().changeCount());
-        mix(reinterpret_cast<std::uintptr_t>(o));
+        // The object's id, not its address: the same run must give the same signatures.
+        mix(o->instanceId());
     }
     return h;
 }

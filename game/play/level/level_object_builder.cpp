@@ -160,6 +160,12 @@ private:
         return shared;
     }
 
+    engine::SharedMaterial materialOf(const PlacedItem& item, std::size_t index) {
+        const bool ordinaryCan = item.kind == ItemKind::Can && item.tag != content::tags::kSpawnCan;
+        if (ordinaryCan && pieces_.canMaterial && pieces_.canMaterial->mainTexture.textured()) return pieces_.canMaterial;
+        return material(lookOf(item, index));
+    }
+
     engine::GameObject* place(const PlacedItem& item, std::size_t index, engine::GameObject* parent) {
         const std::string name = item.name.empty() ? std::string(content::kindName(item.kind)) + std::to_string(index)
                                                    : item.name;
@@ -181,7 +187,7 @@ private:
         if (item.kind == ItemKind::Parachute) {
             dressParachute(*object, item, index);
         } else {
-            auto* renderer = object->AddComponent<engine::MeshRenderer>(shapeOf(item), material(lookOf(item, index)));
+            auto* renderer = object->AddComponent<engine::MeshRenderer>(shapeOf(item), materialOf(item, index));
             if (item.kind == ItemKind::Prop && item.prop && item.prop->component &&
                 std::holds_alternative<content::ButtonHandlerParams>(*item.prop->component))
                 renderer->material();  // its colour changes on a hit: its own copy

@@ -3,6 +3,7 @@
 // with its shape, look, collider, body, tag and components, under one root at the level origin.
 #include <string>
 
+#include "engine/anim/material.h"
 #include "game/content/level_template.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ struct LevelPieces {
     engine::GameObject* bombEffect = nullptr;  // the red can's blast
     engine::GameObject* scorePopup = nullptr;  // the "+1" of a green can or a breakable
     engine::GameObject* camera = nullptr;      // shaken by camera boards
+    // The look every ordinary can shares while it carries a texture; without one each can
+    // keeps a label of its own.
+    engine::SharedMaterial canMaterial;
     std::string crushSound = "wall_break";
     std::string boardHitSound = "target";
 };

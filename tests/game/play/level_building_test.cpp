@@ -2,7 +2,14 @@
 // numbers hand to the controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "engine/anim/mesh_renderer.h"
 #include "engine/anim/particle_system.h"
+#include "engine/platform/platform.h"
+#include "game/launcher/gameplay_manager.h"
 #include "game/content/level_library.h"
 #include "game/play/level/level_config.h"
 #include "game/play/level/level_object_builder.h"
@@ -81,6 +88,25 @@ TEST_F(LevelBuildingTest, SceneryAndMusicFollowTheMode) {
     }
 }
 
+// The run-wide sound manager greets the menu 5 s after it first shows; a player who went
+// straight into a level keeps the level's music, and the menu still gets its greeting when
+// it is the scene shown then.
+TEST_F(LevelBuildingTest, TheMenuGreetingNeverReplacesTheMusicOfALevel) {
+    engine::AudioSource* effects = SoundManager::Instance()->playSound.get();
+    loadLevel(MyConstants::kShipyard, 0);
+    ASSERT_EQ(playingMusic(), "shipyard_mode");
+    engine.StepSeconds(SoundManager::kWhistleDelay + 3.0);
+    EXPECT_EQ(playingMusic(), "shipyard_mode");
+    EXPECT_TRUE(SoundManager::Instance()->playMusic->isPlaying());
+    EXPECT_NE(effects->clip, "Wistle");
+}
+
+TEST_F(LevelBuildingTest, TheMenuShownFiveSecondsAfterStartGetsTheWhistleAndItsMusic) {
+    engine.StepSeconds(SoundManager::kWhistleDelay + 0.5);
+    EXPECT_EQ(SoundManager::Instance()->playSound->clip, "Wistle");
+    EXPECT_EQ(playingMusic(), "main_menu");
+}
+
 TEST_F(LevelBuildingTest, TheRandomModeTakesItsSceneryFromTheLevel) {
     const auto& levels = list(MyConstants::kRandomMode).levels;
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
@@ -155,6 +181,61 @@ TEST_F(LevelBuildingTest, EveryShippedLevelStandsStillUntilThrownAt) {
             gm.totalCansShooted = 0;
             engine.StepSeconds(1.0);
             EXPECT_EQ(gm.totalCansShooted, 0) << levels.name << ": " << level.name;
+        }
+    }
+}
+
+// Each tutorial level shows its own hint picture on the head-up bar, and a level of the game
+// proper none, even after the tutorial was left half-way.
+TEST_F(LevelBuildingTest, EachTutorialLevelShowsItsOwnHintPicture) {
+    engine.prefs().SetString(MyConstants::kTutorialDoneKey, MyConstants::kNo);
+    const auto& pictures = GameplayManager::Instance()->tutorialImages;
+    ASSERT_EQ(pictures.size(), 4u);
+    const auto shownPicture = [&] {
+        int shown = -1;
+        for (int i = 0; i < 4; ++i)
+            if (pictures[i]->activeInHierarchy()) shown = shown == -1 ? i : 99;
+        return shown;
+    };
+    GameManager& gm = loadLevel(MyConstants::kFactory, 0);
+    for (int level = 0; level < LevelBuilder::TutorialLevelCount() - 1; ++level) {
+        EXPECT_EQ(shownPicture(), level);
+        gm.cannum = 1;
+        gm.reduceCannum();
+        EXPECT_EQ(shownPicture(), -1) << "the won level's picture goes at once";
+        engine.StepSeconds(2.1);
+    }
+    EXPECT_EQ(shownPicture(), LevelBuilder::TutorialLevelCount() - 1);
+    // Left through the pause menu's home button: the tutorial counts as done.
+    engine.prefs().SetString(MyConstants::kTutorialDoneKey, MyConstants::kYes);
+    loadLevel(MyConstants::kFactory, 1);
+    EXPECT_EQ(shownPicture(), -1);
+}
+
+TEST_F(LevelBuildingTest, OrdinaryCansWearTheAmericaLabelInAlaskaAndTheirOwnElsewhere) {
+    const auto canLooks = [&](GameManager& gm) {
+        std::vector<const engine::Material*> looks;
+        std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
+            const bool plainCan = o.name().rfind("can", 0) == 0 && o.name().size() > 3 && std::isdigit(o.name()[3]);
+            if (plainCan && o.tag() == game::content::tags::kTincan)
+                if (auto* r = o.GetComponent<engine::MeshRenderer>()) looks.push_back(r->sharedMaterial.get());
+            for (const auto& child : o.children()) walk(*child);
+        };
+        walk(*gm.temptable);
+        return looks;
+    };
+    for (const char* zone : {"AKST", "UTC"}) {
+        engine.platform().device.timeZone = zone;
+        GameManager& gm = loadLevel(MyConstants::kFactory, 0);
+        const auto looks = canLooks(gm);
+        ASSERT_GT(looks.size(), 1u) << zone;
+        const engine::Material* shared = GameplayManager::Instance()->canMaterial.get();
+        const auto sharing = std::count(looks.begin(), looks.end(), shared);
+        if (std::string(zone) == "AKST") {
+            EXPECT_EQ(sharing, static_cast<long>(looks.size())) << zone;
+            EXPECT_EQ(shared->mainTexture.label.view(), "USA");
+        } else {
+            EXPECT_EQ(sharing, 0) << zone;
         }
     }
 }

@@ -4,9 +4,14 @@
 
 #include "engine/anim/mesh_renderer.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/launcher/ball_launcher.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/play/level_builder.h"
+#include "game/play/swipe/flick_shoot.h"
+#include "game/scenes/persistent_ui.h"
 #include "level_scene_fixture.h"
 
 namespace {
@@ -192,6 +197,77 @@ TEST_F(LevelEndTest, TheBonusLevelRewardSwapsTheLevelForTheMiniGameAndBack) {
     gm.DeactivateBonusLevel();
     EXPECT_TRUE(gm.factoryEnvironment->activeSelf());
     EXPECT_FALSE(GameplayManager::Instance()->bonusLevelGameObject->activeSelf());
+}
+
+// The daily and tutorial end screens go home the way every home button of the level does:
+// with the menu's music.
+TEST_F(LevelEndTest, TheDailyAndTutorialHomeButtonsGoHomeWithTheMenuMusic) {
+    const struct {
+        const char* panel;
+        const char* environment;
+    } cases[] = {{panels::kLevelCompleteDaily, MyConstants::kDailyReward},
+                 {panels::kLevelCompleteTutorial, MyConstants::kFactory}};
+    for (const auto& c : cases) {
+        start(c.environment, 0);
+        ASSERT_NE(SoundManager::Instance()->playMusic->clip, "main_menu") << c.panel;
+        UI_Manager::Show(c.panel);
+        engine::ui::Button* home = persistent_ui::ButtonIn(c.panel, "Card/HomeButton");
+        ASSERT_NE(home, nullptr) << c.panel;
+        ASSERT_TRUE(home->Click()) << c.panel;
+        engine.StepSeconds(0.5);
+        EXPECT_EQ(SoundManager::Instance()->playMusic->clip, "main_menu") << c.panel;
+        EXPECT_TRUE(open(panels::kMainMenu)) << c.panel;
+        EXPECT_FALSE(open(c.panel)) << c.panel;
+        EXPECT_EQ(engine.scenes().activeSceneIndex(), scenes::kMainIndex) << c.panel;
+    }
+}
+
+TEST_F(LevelEndTest, TheBonusLevelMovesTheCompleteScreenAwayAndBringsItBack) {
+    GameManager& gm = start();
+    gm.LevelCompleteFinal();
+    engine::GameObject* screen = UI_Manager::Find(panels::kLevelComplete);
+    ASSERT_TRUE(open(panels::kLevelComplete));
+    gm.GaveBonusLevelRewardToUser();
+    engine.StepSeconds(0.6);
+    EXPECT_LT(screen->transform().localScale().x, 0.05f);
+    gm.LevelCompletePanel();
+    engine.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(screen->transform().localScale().x, 1.0f);
+}
+
+// A revive brings back the table balls but not the ready ball of the swipe: the head-up bar
+// says how to go on.
+TEST_F(LevelEndTest, AfterAReviveWithoutTheReadyBallTheBarSaysDragABall) {
+    GameManager& gm = start();
+    engine::GameObject* hint = GameplayManager::Instance()->dragBallHint.get();
+    ASSERT_NE(hint, nullptr);
+    engine::GameObject* ready = gm.GetComponent<FlickShoot>()->readyBall();
+    ASSERT_NE(ready, nullptr);
+    engine.StepSeconds(2.0);
+    EXPECT_FALSE(hint->activeInHierarchy()) << "the ready ball is there";
+    loseAllBalls(gm);
+    ready->SetActive(false);  // as after the last throw
+    engine.StepSeconds(3.8);
+    ASSERT_TRUE(open(panels::kLevelFail));
+    EXPECT_FALSE(hint->activeInHierarchy());
+    gm.Revive();
+    engine.StepSeconds(0.2);
+    EXPECT_TRUE(hint->activeInHierarchy()) << "the ready ball has long been away";
+    EXPECT_EQ(hint->GetComponent<engine::ui::Text>()->text, "drag a ball");
+    ready->SetActive(true);
+    engine.StepFrames(1);
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+// Aiming takes a while without touching the screen: the display stays awake while a level is
+// played, and may sleep again in the menu.
+TEST_F(LevelEndTest, TheScreenStaysAwakeWhileALevelIsPlayed) {
+    EXPECT_TRUE(engine.platform().screenSleepAllowed());
+    start();
+    EXPECT_FALSE(engine.platform().screenSleepAllowed());
+    engine.scenes().LoadSceneNow(scenes::kMainIndex);
+    engine.StepFrames(1);
+    EXPECT_TRUE(engine.platform().screenSleepAllowed());
 }
 
 }  // namespace

@@ -145,4 +145,30 @@ TEST_F(BossTest, ABossOfThreeNeedsThreeBallsAndTheLevelEndsThreeSecondsAfterTheL
     EXPECT_TRUE(UI_Manager::IsOpen(panels::kLevelComplete));
 }
 
+// The boss counts as the level's one target: its defeat runs the whole win once, so the last
+// ball felling it is a win (no loss follows) and hits on the fallen boss change nothing.
+TEST_F(BossTest, TheLastBallFellingTheBossWinsOnceAndLaterHitsChangeNothing) {
+    GameManager& gm = loadLevel(MyConstants::kFactory, 0);
+    gm.cannum = 1;
+    GameManager::totalTarget = 1;
+    auto* boss = engine.world().CreateObject("boss")->AddComponent<BossLevelScript>();
+    boss->ballHealth = 1;
+    engine.StepFrames(1);
+    engine::GameObject* ball = engine.world().CreateObject("ball");
+    ball->setTag("Ball");
+    engine::Collision hit;
+    hit.gameObject = ball;
+    while (gm.ballsleft > 0) gm.reduceBalls();
+    boss->OnCollisionEnter(hit);
+    EXPECT_TRUE(gm.isLevelComplete);
+    EXPECT_TRUE(gm.Confettie->activeSelf());
+    for (int i = 0; i < 3; ++i) boss->OnCollisionEnter(hit);
+    EXPECT_EQ(gm.totalCansShooted, 1);
+    EXPECT_EQ(boss->ballHealth, 0);
+    engine.StepSeconds(6.0);
+    EXPECT_TRUE(UI_Manager::IsOpen(panels::kLevelComplete));
+    EXPECT_FALSE(UI_Manager::IsOpen(panels::kLevelFail));
+    EXPECT_FALSE(gm.isgameover);
+}
+
 }  // namespace
