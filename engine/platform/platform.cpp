@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/log/log.h"
+#include "engine/json/outside_json.h"
 
 extern char** environ;
 
@@ -20,7 +22,7 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, const std::string
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) throw std::runtime_error(where + ": /" + it.key() + ": unknown field");
+        if (!ok) throw std::runtime_error(where + ": /" + ShownText(it.key()) + ": unknown field");
     }
     auto text = [&](const char* key, std::string& out) {
         if (!j.contains(key)) return;
@@ -50,13 +52,11 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, const std::string
 DeviceProfile DeviceProfile::LoadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error(path + ": cannot be read");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path + ": not valid JSON: " + e.what());
-    }
-    return FromJson(j, path);
+    std::stringstream text;
+    text << in.rdbuf();
+    OutsideJson parsed = ParseOutsideJson(text.str());
+    if (!parsed.ok()) throw std::runtime_error(path + ": not valid JSON: " + parsed.error);
+    return FromJson(parsed.value, path);
 }
 
 nlohmann::json DeviceProfile::ToJson() const {

@@ -8,6 +8,7 @@
 #include "game/content/content_error.h"
 #include "game/content/json_reader.h"
 #include "game/core/scene_names.h"
+#include "engine/json/outside_json.h"
 
 
 namespace {
@@ -55,12 +56,9 @@ SceneSettings SceneSettings::Parse(std::string_view jsonText, const std::string&
     std::vector<ContentError> warnings;
     JsonReader in(fileLabel, errors, warnings);
     SceneSettings settings;
-    Json doc;
-    try {
-        doc = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-        throw game::content::LevelContentError({{fileLabel, "", std::string("not valid JSON: ") + e.what()}});
-    }
+    engine::OutsideJson parsed = engine::ParseOutsideJson(jsonText);
+    if (!parsed.ok()) throw game::content::LevelContentError({{fileLabel, "", "not valid JSON: " + parsed.error}});
+    Json doc = std::move(parsed.value);
     if (in.object(doc, "", {"splash", "timeManager", "clips"}, {"splash", "timeManager", "clips"}, "the scene settings")) {
         readSplash(in, doc["splash"], settings.splash);
         readSlowMotion(in, doc["timeManager"], settings.timeManager);

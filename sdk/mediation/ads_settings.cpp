@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "sdk/mediation/json_fields.h"
+#include "engine/json/outside_json.h"
 
 namespace sdk {
 
@@ -43,11 +44,9 @@ AdsSettingsResult loadAdsSettingsFile(const std::string& path) {
     if (!in) return {std::nullopt, {path + ": cannot be opened"}};
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return parseAdsSettings(nlohmann::json::parse(text.str()), path);
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::nullopt, {path + ": not valid JSON: " + e.what()}};
-    }
+    const engine::OutsideJson doc = engine::ParseOutsideJson(text.str());
+    if (!doc.ok()) return {std::nullopt, {path + ": not valid JSON: " + doc.error}};
+    return parseAdsSettings(doc.value, path);
 }
 
 }  // namespace sdk
