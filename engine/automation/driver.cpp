@@ -1,5 +1,7 @@
 #include "engine/automation/driver.h"
 
+#include <climits>
+#include <cmath>
 #include <iostream>
 
 #include "engine/json/outside_json.h"
@@ -308,10 +310,13 @@ void AutomationDriver::addBuiltins() {
         const std::string type = r.value("type", std::string());
         auto& prefs = engine_.prefs();
         if (type == "float" || (type.empty() && v.is_number_float())) {
-            if (!v.is_number()) throw AutomationError("value must be a number");
+            if (!v.is_number() || !std::isfinite(v.get<float>()))
+                throw AutomationError("value must be a number that fits a float");
             prefs.SetFloat(key, v.get<float>());
         } else if (type == "int" || (type.empty() && v.is_number_integer())) {
-            if (!v.is_number_integer()) throw AutomationError("value must be a whole number");
+            if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX ||
+                (v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX))
+                throw AutomationError("value must be a whole number that fits 32 bits");
             prefs.SetInt(key, v.get<int>());
         } else if (type == "string" || (type.empty() && v.is_string())) {
             if (!v.is_string()) throw AutomationError("value must be a text");
@@ -319,7 +324,7 @@ void AutomationDriver::addBuiltins() {
         } else {
             throw AutomationError("value must be an int, a float or a text");
         }
-        prefs.Save();
+        if (!prefs.Save()) throw AutomationError(prefs.lastError());
         return Json{{"key", key}, {"value", prefValue(prefs, key)}};
     });
 
@@ -327,7 +332,7 @@ void AutomationDriver::addBuiltins() {
         const std::string key = Arg(r, "key").get<std::string>();
         const bool existed = engine_.prefs().HasKey(key);
         engine_.prefs().DeleteKey(key);
-        engine_.prefs().Save();
+        if (!engine_.prefs().Save()) throw AutomationError(engine_.prefs().lastError());
         return Json{{"key", key}, {"existed", existed}};
     });
 

@@ -54,9 +54,13 @@ DeviceProfile DeviceProfile::LoadFile(const std::string& path) {
     if (!in) throw std::runtime_error(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    OutsideJson parsed = ParseOutsideJson(text.str());
-    if (!parsed.ok()) throw std::runtime_error(path + ": not valid JSON: " + parsed.error);
-    return FromJson(parsed.value, path);
+    return FromText(text.str(), path);
+}
+
+DeviceProfile DeviceProfile::FromText(std::string_view text, const std::string& where) {
+    OutsideJson parsed = ParseOutsideJson(text);
+    if (!parsed.ok()) throw std::runtime_error(where + ": not valid JSON: " + parsed.error);
+    return FromJson(parsed.value, where);
 }
 
 nlohmann::json DeviceProfile::ToJson() const {

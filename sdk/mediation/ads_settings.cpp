@@ -44,9 +44,13 @@ AdsSettingsResult loadAdsSettingsFile(const std::string& path) {
     if (!in) return {std::nullopt, {path + ": cannot be opened"}};
     std::stringstream text;
     text << in.rdbuf();
-    const engine::OutsideJson doc = engine::ParseOutsideJson(text.str());
-    if (!doc.ok()) return {std::nullopt, {path + ": not valid JSON: " + doc.error}};
-    return parseAdsSettings(doc.value, path);
+    return parseAdsSettingsText(text.str(), path);
+}
+
+AdsSettingsResult parseAdsSettingsText(std::string_view text, const std::string& source) {
+    const engine::OutsideJson doc = engine::ParseOutsideJson(text);
+    if (!doc.ok()) return {std::nullopt, {source + ": not valid JSON: " + doc.error}};
+    return parseAdsSettings(doc.value, source);
 }
 
 }  // namespace sdk

@@ -2,6 +2,7 @@
 // The SDK key and the ad unit id of each format, read from the ads settings file.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ struct AdsSettingsResult {
 
 // source names the document in messages (usually its file path).
 AdsSettingsResult parseAdsSettings(const nlohmann::json& doc, const std::string& source);
+AdsSettingsResult parseAdsSettingsText(std::string_view text, const std::string& source);
 AdsSettingsResult loadAdsSettingsFile(const std::string& path);
 
 }  // namespace sdk

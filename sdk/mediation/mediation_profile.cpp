@@ -207,13 +207,18 @@ ProfileResult loadMediationProfileFile(const std::string& path, const MediationP
     }
     std::stringstream text;
     text << in.rdbuf();
-    const engine::OutsideJson doc = engine::ParseOutsideJson(text.str());
+    return parseMediationProfile(text.str(), path, base);
+}
+
+ProfileResult parseMediationProfile(std::string_view text, const std::string& where, const MediationProfile& base) {
+    ProfileResult result;
+    const engine::OutsideJson doc = engine::ParseOutsideJson(text);
     if (!doc.ok()) {
-        result.errors.push_back(path + ": not valid JSON: " + doc.error);
+        result.errors.push_back(where + ": not valid JSON: " + doc.error);
         return result;
     }
     result = mergeMediationProfile(base, doc.value);
-    for (std::string& error : result.errors) error = path + ": " + error;
+    for (std::string& error : result.errors) error = where + ": " + error;
     return result;
 }
 
