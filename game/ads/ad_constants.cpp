@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"
+#include "game/core/stored_values.h"
 
 AdConstants::States AdConstants::currentState = AdConstants::OnGameOver;
 bool AdConstants::showBannerAd = true;
@@ -64,7 +65,7 @@ void AdConstants::userHasRatedApp() {
     hideBannerIfControllerExists();
 }
 
-void AdConstants::CountGameSession() { prefs().SetInt(kGameSessionKey, getGameSession() + 1); }
+void AdConstants::CountGameSession() { game::AddToStoredCounter(prefs(), kGameSessionKey, 1); }
 
 int AdConstants::getGameSession() { return prefs().GetInt(kGameSessionKey, 0); }
 

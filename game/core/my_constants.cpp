@@ -3,6 +3,7 @@
 #include "engine/object/reflection.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "game/core/stored_values.h"
 
 // One list gives each field its initial value, its reset and its reflection entry, so the three
 // can never disagree.
@@ -89,10 +90,10 @@ void MyConstants::SetIntPref(std::string key) {
 
 int MyConstants::GetScore(std::string key) { return prefs().GetInt(key); }
 
-void MyConstants::SetTotalScore(std::string key, int amount) { prefs().SetInt(key, prefs().GetInt(key) + amount); }
+void MyConstants::SetTotalScore(std::string key, int amount) { game::AddToStoredCounter(prefs(), key, amount); }
 
 void MyConstants::SetLevelCompleteCounter(std::string key, int increment) {
-    prefs().SetInt(key, prefs().GetInt(key) + increment);
+    game::AddToStoredCounter(prefs(), key, increment);
 }
 
 int MyConstants::GetLevelCompleteCounter(std::string key) { return prefs().GetInt(key); }
