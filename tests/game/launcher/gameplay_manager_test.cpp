@@ -38,6 +38,7 @@ TEST_F(GameplayManagerTest, SkippingTakesExactlyThreeHundredCoinsAndStartsTheNex
         EXPECT_EQ(UI_Manager::IsOpen(panels::kLevelFail), !c.skips) << c.coins;
         engine.StepSeconds(0.5);  // the next level's scene loads, when skipped
         loadLevel(MyConstants::kFactory, 4);
+        hud = GameplayManager::Instance();
     }
 }
 
@@ -84,6 +85,7 @@ TEST_F(GameplayManagerTest, TheFeatureOffersRaiseTheirRequestAndGoToTheMenu) {
     };
     for (const auto& c : cases) {
         loadLevel(MyConstants::kFactory, 4);
+        hud = GameplayManager::Instance();  // the reload made a new one
         *c.flag = false;
         UI_Manager::Show(panels::kLevelComplete);
         (hud->*c.press)();
