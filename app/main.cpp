@@ -1,6 +1,11 @@
 // tintoss: the windowed game, the headless runner and the automation driver in one binary.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <iostream>
@@ -30,13 +35,22 @@ int fail(const std::string& message) {
     return kUsageExit;
 }
 
-// Creates the data folder owner-only and proves it can be written.
+// Creates the missing folders of the data folder's path owner-only; a folder that is already
+// there keeps its mode (it may be shared).
 std::string prepareDataDir(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return "cannot create the data folder " + dir + ": " + ec.message();
-    ::chmod(dir.c_str(), 0700);
+    fs::path path = fs::absolute(dir, ec);
+    std::vector<fs::path> missing;
+    for (fs::path p = path; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            return "cannot create the data folder " + dir + ": " + std::strerror(errno);
+    }
+    if (!fs::is_directory(path, ec)) return "the data folder " + dir + " is not a folder";
     if (::access(dir.c_str(), W_OK | X_OK) != 0) return "the data folder " + dir + " is not writable";
     return {};
 }
@@ -45,6 +59,39 @@ std::string prepareDataDir(const std::string& dir) {
 int runHeadless(engine::Engine& engine, const engine::CommandLine& cmd) {
     if (cmd.autoplay >= 0) return bot::RunAutoplay(engine, cmd.autoplay, cmd.autoplayEnv, std::cout);
     return RunHeadless(engine, cmd);
+}
+
+// Two games on one data folder would overwrite each other's progress: one holds it.
+class DataDirLock {
+public:
+    bool acquire(const std::string& dir, std::string& error) {
+        const std::string path = dir + "/.lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            error = "cannot create the lock file " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            error = errno == EWOULDBLOCK ? "the data folder " + dir + " is in use by another tintoss"
+                                         : "cannot lock the data folder " + dir + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    ~DataDirLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The log may carry paths and stored values: owner-only, like the store.
+bool openLogFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return engine::Log::openFile(path);
 }
 
 }  // namespace
@@ -60,10 +107,12 @@ int main(int argc, char** argv) {
         std::cout << engine::CommandLine::Usage();
         return 0;
     }
-    if (!cmd.logFile.empty() && !engine::Log::openFile(cmd.logFile)) return fail("cannot write the log file " + cmd.logFile);
+    if (!cmd.logFile.empty() && !openLogFile(cmd.logFile)) return fail("cannot write the log file " + cmd.logFile);
 
     const std::string dataDir = cmd.dataDir.empty() ? engine::defaultDataDir() : cmd.dataDir;
     if (auto error = prepareDataDir(dataDir); !error.empty()) return fail(error);
+    DataDirLock lock;
+    if (std::string error; !lock.acquire(dataDir, error)) return fail(error);
 
     engine::DeviceProfile device;
     if (!cmd.deviceFile.empty()) {

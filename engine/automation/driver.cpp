@@ -1,7 +1,10 @@
 #include "engine/automation/driver.h"
 
+#include <climits>
+#include <cmath>
 #include <iostream>
 
+#include "engine/json/outside_json.h"
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
@@ -29,13 +32,22 @@ const Json& AutomationDriver::Arg(const Json& request, const char* name) {
 }
 
 std::string AutomationDriver::HandleLine(const std::string& line) {
-    Json request;
+    if (line.size() > kLineBytesMax)
+        return answerText(failure("a request line may hold at most " + std::to_string(kLineBytesMax) + " bytes"));
+    OutsideJson request = ParseOutsideJson(line);
+    if (!request.ok()) return answerText(failure("malformed JSON: " + request.error));
+    return answerText(Handle(request.value));
+}
+
+Json AutomationDriver::failure(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+
+// Answers echo parts of the request, which may hold any bytes.
+std::string AutomationDriver::answerText(const Json& answer) {
     try {
-        request = Json::parse(line);
-    } catch (const Json::parse_error& e) {
-        return Json{{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}}.dump();
+        return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        return failure(std::string("the answer could not be written: ") + e.what()).dump();
     }
-    return Handle(request).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Json AutomationDriver::Handle(const Json& request) {
@@ -44,7 +56,7 @@ Json AutomationDriver::Handle(const Json& request) {
         return {{"ok", false}, {"error", "a request needs a \"cmd\" text"}};
     const std::string cmd = request["cmd"].get<std::string>();
     auto it = commands_.find(cmd);
-    if (it == commands_.end()) return {{"ok", false}, {"error", "unknown command '" + cmd + "'"}};
+    if (it == commands_.end()) return {{"ok", false}, {"error", "unknown command '" + ShownText(cmd) + "'"}};
     try {
         Json answer = it->second.second(request);
         if (!answer.is_object()) answer = Json{{"value", answer}};
@@ -58,6 +70,8 @@ Json AutomationDriver::Handle(const Json& request) {
         return {{"ok", false}, {"error", std::string("bad argument: ") + e.what()}};
     } catch (const std::exception& e) {
         return {{"ok", false}, {"error", e.what()}};
+    } catch (...) {
+        return failure("the command failed");
     }
 }
 
@@ -84,7 +98,7 @@ GameObject* AutomationDriver::ResolveObject(const Json& request, bool required) 
     } else {
         throw AutomationError("\"object\" must be an id or a path");
     }
-    if (!o) throw AutomationError("no object " + ref.dump());
+    if (!o) throw AutomationError("no object " + ShownJson(ref));
     return o;
 }
 
@@ -92,11 +106,11 @@ Component* AutomationDriver::ResolveComponent(const Json& request) const {
     const std::string type = Arg(request, "component").get<std::string>();
     if (GameObject* o = ResolveObject(request, false)) {
         Component* c = o->GetComponentByTypeName(type);
-        if (!c) throw AutomationError("object '" + o->path() + "' has no component " + type);
+        if (!c) throw AutomationError("object '" + o->path() + "' has no component " + ShownText(type));
         return c;
     }
     auto all = engine_.world().FindComponentsByTypeName(type, true);
-    if (all.empty()) throw AutomationError("no component " + type + " in the loaded scenes");
+    if (all.empty()) throw AutomationError("no component " + ShownText(type) + " in the loaded scenes");
     return all.front();
 }
 
@@ -133,12 +147,15 @@ void AutomationDriver::addBuiltins() {
 
     addCommand("step", "{seconds:S} or {frames:N}: advances the game", [this](const Json& r) {
         if (r.contains("frames")) {
-            const int n = r["frames"].get<int>();
-            if (n < 0 || n > 10'000'000) throw AutomationError("\"frames\" must be 0 .. 10000000");
-            engine_.StepFrames(n);
+            const Json& frames = r["frames"];
+            if (!frames.is_number_integer() || frames.get<long long>() < 0 || frames.get<long long>() > kStepFramesMax)
+                throw AutomationError("\"frames\" must be a whole number 0 .. " + std::to_string(kStepFramesMax));
+            engine_.StepFrames(frames.get<int>());
         } else if (r.contains("seconds")) {
-            const double s = r["seconds"].get<double>();
-            if (!(s >= 0.0) || s > 100000.0) throw AutomationError("\"seconds\" must be 0 .. 100000");
+            const Json& seconds = r["seconds"];
+            const double s = seconds.is_number() ? seconds.get<double>() : -1.0;
+            if (!(s >= 0.0) || s > kStepSecondsMax)
+                throw AutomationError("\"seconds\" must be a number 0 .. " + std::to_string(int(kStepSecondsMax)));
             if (s > 0.0) engine_.StepSeconds(s);
         } else {
             engine_.StepFrames(1);
@@ -217,7 +234,7 @@ void AutomationDriver::addBuiltins() {
         Component* c = ResolveComponent(r);
         const std::string name = Arg(r, "field").get<std::string>();
         const FieldInfo* f = c->typeInfo().field(name);
-        if (!f) throw AutomationError(c->typeName() + " has no field " + name);
+        if (!f) throw AutomationError(c->typeName() + " has no field " + ShownText(name));
         return Json{{"value", f->get(c)}};
     });
 
@@ -225,7 +242,7 @@ void AutomationDriver::addBuiltins() {
         Component* c = ResolveComponent(r);
         const std::string name = Arg(r, "field").get<std::string>();
         const FieldInfo* f = c->typeInfo().field(name);
-        if (!f) throw AutomationError(c->typeName() + " has no field " + name);
+        if (!f) throw AutomationError(c->typeName() + " has no field " + ShownText(name));
         if (!f->set) throw AutomationError(c->typeName() + "." + name + " is read-only");
         f->set(c, Arg(r, "value"));
         return Json{{"value", f->get(c)}};
@@ -235,7 +252,7 @@ void AutomationDriver::addBuiltins() {
         Component* c = ResolveComponent(r);
         const std::string name = Arg(r, "method").get<std::string>();
         const MethodInfo* m = c->typeInfo().method(name);
-        if (!m) throw AutomationError(c->typeName() + " has no method " + name);
+        if (!m) throw AutomationError(c->typeName() + " has no method " + ShownText(name));
         const Json args = r.value("args", Json::array());
         return Json{{"value", m->invoke(c, args)}};
     });
@@ -245,21 +262,21 @@ void AutomationDriver::addBuiltins() {
         const auto dot = full.rfind('.');
         if (dot == std::string::npos) throw AutomationError("\"name\" must be Class.member");
         const TypeInfo* cls = StaticRegistry::instance().find(full.substr(0, dot));
-        if (!cls) throw AutomationError("no static state listed for " + full.substr(0, dot));
+        if (!cls) throw AutomationError("no static state listed for " + ShownText(full.substr(0, dot)));
         return std::make_pair(cls, full.substr(dot + 1));
     };
 
     addCommand("static_get", "{name:\"Class.field\"}", [splitStatic](const Json& r) {
         auto [cls, member] = splitStatic(r);
         const FieldInfo* f = cls->field(member);
-        if (!f) throw AutomationError(cls->name + " has no static field " + member);
+        if (!f) throw AutomationError(cls->name + " has no static field " + ShownText(member));
         return Json{{"value", f->get(nullptr)}};
     });
 
     addCommand("static_set", "{name:\"Class.field\", value}", [splitStatic](const Json& r) {
         auto [cls, member] = splitStatic(r);
         const FieldInfo* f = cls->field(member);
-        if (!f) throw AutomationError(cls->name + " has no static field " + member);
+        if (!f) throw AutomationError(cls->name + " has no static field " + ShownText(member));
         if (!f->set) throw AutomationError(cls->name + "." + member + " is read-only");
         f->set(nullptr, Arg(r, "value"));
         return Json{{"value", f->get(nullptr)}};
@@ -268,7 +285,7 @@ void AutomationDriver::addBuiltins() {
     addCommand("static_call", "{name:\"Class.method\", args:[...]}", [splitStatic](const Json& r) {
         auto [cls, member] = splitStatic(r);
         const MethodInfo* m = cls->method(member);
-        if (!m) throw AutomationError(cls->name + " has no static method " + member);
+        if (!m) throw AutomationError(cls->name + " has no static method " + ShownText(member));
         return Json{{"value", m->invoke(nullptr, r.value("args", Json::array()))}};
     });
 
@@ -293,10 +310,13 @@ void AutomationDriver::addBuiltins() {
         const std::string type = r.value("type", std::string());
         auto& prefs = engine_.prefs();
         if (type == "float" || (type.empty() && v.is_number_float())) {
-            if (!v.is_number()) throw AutomationError("value must be a number");
+            if (!v.is_number() || !std::isfinite(v.get<float>()))
+                throw AutomationError("value must be a number that fits a float");
             prefs.SetFloat(key, v.get<float>());
         } else if (type == "int" || (type.empty() && v.is_number_integer())) {
-            if (!v.is_number_integer()) throw AutomationError("value must be a whole number");
+            if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX ||
+                (v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX))
+                throw AutomationError("value must be a whole number that fits 32 bits");
             prefs.SetInt(key, v.get<int>());
         } else if (type == "string" || (type.empty() && v.is_string())) {
             if (!v.is_string()) throw AutomationError("value must be a text");
@@ -304,7 +324,7 @@ void AutomationDriver::addBuiltins() {
         } else {
             throw AutomationError("value must be an int, a float or a text");
         }
-        prefs.Save();
+        if (!prefs.Save()) throw AutomationError(prefs.lastError());
         return Json{{"key", key}, {"value", prefValue(prefs, key)}};
     });
 
@@ -312,7 +332,7 @@ void AutomationDriver::addBuiltins() {
         const std::string key = Arg(r, "key").get<std::string>();
         const bool existed = engine_.prefs().HasKey(key);
         engine_.prefs().DeleteKey(key);
-        engine_.prefs().Save();
+        if (!engine_.prefs().Save()) throw AutomationError(engine_.prefs().lastError());
         return Json{{"key", key}, {"existed", existed}};
     });
 

@@ -27,6 +27,11 @@ class AutomationDriver : public EngineModule {
 public:
     using Handler = std::function<Json(const Json& request)>;
 
+    // One step may not block the driver for long; a longer run is many steps.
+    static constexpr long long kStepFramesMax = 36'000;
+    static constexpr double kStepSecondsMax = 600.0;
+    static constexpr std::size_t kLineBytesMax = 1 << 20;
+
     explicit AutomationDriver(Engine& engine);
     const char* moduleName() const override { return "automation"; }
 
@@ -49,6 +54,8 @@ public:
     Component* ResolveComponent(const Json& request) const;
     Json DescribeObject(const GameObject& o) const;
     static const Json& Arg(const Json& request, const char* name);
+    static Json failure(const std::string& message);
+    static std::string answerText(const Json& answer);
 
 private:
     void addBuiltins();

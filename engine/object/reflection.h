@@ -1,7 +1,12 @@
 #pragma once
 // What outside code (scene builders, the automation driver, the inspector) may see and call
 // on a component type or on a class's static state. Values travel as JSON.
+#include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <string_view>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -40,17 +45,68 @@ struct JsonCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
     }
 };
 
+namespace detail {
+// A whole number from JSON, or nothing when it is not one or does not fit a long long.
+inline std::optional<long long> wholeNumber(const Json& j) {
+    if (j.is_number_unsigned()) {
+        if (j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            return std::nullopt;
+        return static_cast<long long>(j.get<unsigned long long>());
+    }
+    if (j.is_number_integer()) return j.get<long long>();
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (std::abs(d) < 9.2e18 && d == std::trunc(d)) return static_cast<long long>(d);
+    }
+    return std::nullopt;
+}
+
+// GCC and clang spell an enumerator by its name in __PRETTY_FUNCTION__ and any other value as
+// a cast, "(E)16": that tells the values an enum names without listing them by hand.
+template <auto V>
+constexpr bool namesEnumerator() {
+    constexpr std::string_view f = __PRETTY_FUNCTION__;
+    constexpr auto at = f.find("V = ");
+    if (at == std::string_view::npos || at + 4 >= f.size()) return false;
+    const char c = f[at + 4];
+    return c != '(' && c != '-' && !(c >= '0' && c <= '9');
+}
+
+inline constexpr int kEnumProbeLow = -16;
+inline constexpr int kEnumProbeCount = 144;
+
+template <class E, int... I>
+constexpr std::array<bool, sizeof...(I)> enumeratorTable(std::integer_sequence<int, I...>) {
+    return {namesEnumerator<static_cast<E>(kEnumProbeLow + I)>()...};
+}
+
+template <class E>
+bool isEnumerator(long long v) {
+    static constexpr auto table = enumeratorTable<E>(std::make_integer_sequence<int, kEnumProbeCount>{});
+    bool any = false;
+    for (bool named : table) any = any || named;
+    if (!any) return true;  // its enumerators lie beyond the probe: nothing to check against
+    if (v < kEnumProbeLow || v >= kEnumProbeLow + kEnumProbeCount) return false;
+    return table[static_cast<std::size_t>(v - kEnumProbeLow)];
+}
+}  // namespace detail
+
 template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* kind() { return "int"; }
     static Json encode(T v) { return v; }
     static T decode(const Json& j) {
-        if (j.is_number_integer()) return static_cast<T>(j.get<long long>());
-        if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<T>(d);
+        const auto v = detail::wholeNumber(j);
+        if (!v) throw ReflectionError("expected an int");
+        if constexpr (std::is_unsigned_v<T>) {
+            if (*v < 0 || static_cast<unsigned long long>(*v) > std::numeric_limits<T>::max())
+                throw ReflectionError("expected an int from 0 to " + std::to_string(std::numeric_limits<T>::max()));
+        } else {
+            if (*v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
+                throw ReflectionError("expected an int from " + std::to_string(std::numeric_limits<T>::min()) +
+                                      " to " + std::to_string(std::numeric_limits<T>::max()));
         }
-        throw ReflectionError("expected an int");
+        return static_cast<T>(*v);
     }
 };
 
@@ -59,8 +115,11 @@ struct JsonCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* kind() { return "float"; }
     static Json encode(T v) { return v; }
     static T decode(const Json& j) {
-        if (j.is_number()) return static_cast<T>(j.get<double>());
-        throw ReflectionError("expected a number");
+        if (!j.is_number()) throw ReflectionError("expected a number");
+        const double d = j.get<double>();
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+            throw ReflectionError("expected a number within the float range");
+        return static_cast<T>(d);
     }
 };
 
@@ -69,8 +128,10 @@ struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static const char* kind() { return "enum"; }
     static Json encode(T v) { return static_cast<long long>(v); }
     static T decode(const Json& j) {
-        if (j.is_number_integer()) return static_cast<T>(j.get<long long>());
-        throw ReflectionError("expected an enum value (int)");
+        const auto v = detail::wholeNumber(j);
+        if (!v) throw ReflectionError("expected an enum value (int)");
+        if (!detail::isEnumerator<T>(*v)) throw ReflectionError(std::to_string(*v) + " is not one of the enum's values");
+        return static_cast<T>(*v);
     }
 };
 

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/log/log.h"
+#include "engine/json/outside_json.h"
 
 extern char** environ;
 
@@ -21,7 +23,7 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, const std::string
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
-        if (!ok) throw std::runtime_error(where + ": /" + it.key() + ": unknown field");
+        if (!ok) throw std::runtime_error(where + ": /" + ShownText(it.key()) + ": unknown field");
     }
     auto text = [&](const char* key, std::string& out) {
         if (!j.contains(key)) return;
@@ -51,13 +53,15 @@ DeviceProfile DeviceProfile::FromJson(const nlohmann::json& j, const std::string
 DeviceProfile DeviceProfile::LoadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error(path + ": cannot be read");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path + ": not valid JSON: " + e.what());
-    }
-    return FromJson(j, path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromText(text.str(), path);
+}
+
+DeviceProfile DeviceProfile::FromText(std::string_view text, const std::string& where) {
+    OutsideJson parsed = ParseOutsideJson(text);
+    if (!parsed.ok()) throw std::runtime_error(where + ": not valid JSON: " + parsed.error);
+    return FromJson(parsed.value, where);
 }
 
 nlohmann::json DeviceProfile::ToJson() const {

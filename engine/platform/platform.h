@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,7 @@ struct DeviceProfile {
     // Throws std::runtime_error naming the file and field on a bad profile.
     static DeviceProfile LoadFile(const std::string& path);
     static DeviceProfile FromJson(const nlohmann::json& j, const std::string& where);
+    static DeviceProfile FromText(std::string_view text, const std::string& where);
     nlohmann::json ToJson() const;
 };
 

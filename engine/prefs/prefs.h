@@ -19,6 +19,7 @@ public:
         std::string error;       // why the store could not be opened at all
         std::string movedAside;  // where a damaged or foreign file was put
         std::string reason;      // what was wrong with it
+        int skippedRows = 0;     // rows that could not be read back
     };
 
     Prefs();
@@ -26,8 +27,14 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // Opens or creates the store file. Without a file the store lives in memory.
+    // Opens or creates the store file. Without a file the store lives in memory. Only a file
+    // that is not ours or is damaged is set aside; a busy one is waited for, and on an I/O
+    // error the open fails and the file is left as it is.
     OpenResult Open(const std::string& path);
+    // How long Open and a commit wait for a lock another process holds.
+    void setBusyWait(int milliseconds) { busyWaitMs_ = milliseconds; }
+    // Caps the file at this many bytes, as a full disk would.
+    void limitFileSize(long long bytes);
     const std::string& path() const { return path_; }
 
     bool HasKey(const std::string& key) const;
@@ -40,9 +47,11 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    void Save();
-    void CommitFrame();
+    // Both return false, and keep the unsaved writes for the next try, when the disk refuses.
+    bool Save();
+    bool CommitFrame();
     std::size_t pendingWrites() const { return dirty_.size(); }
+    const std::string& lastError() const { return lastError_; }
 
     nlohmann::json Dump() const;
     const std::map<std::string, Value>& values() const { return values_; }
@@ -50,14 +59,24 @@ public:
 private:
     void set(const std::string& key, Value v);
     bool commit();
+    bool commitKeys(const std::set<std::string>& keys, bool clearAll, std::string& err);
+    void reportFailure(const std::string& err);
     OpenResult openFile(const std::string& path);
+    int readRows();
 
+  public:
     struct Db;
+
+  private:
     std::unique_ptr<Db> db_;
     std::string path_;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
     bool clearAll_ = false;
+    int busyWaitMs_ = 5000;
+    std::string lastError_;
+    int failuresUnreported_ = 0;
+    double lastReportSeconds_ = -1e9;
 };
 
 }  // namespace engine

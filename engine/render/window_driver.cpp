@@ -5,6 +5,7 @@
 
 #include "engine/automation/driver.h"
 #include "engine/input/input_module.h"
+#include "engine/json/outside_json.h"
 #include "engine/object/game_object.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
@@ -12,8 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr int kFramesMax = 10'000'000;
-constexpr double kSecondsMax = 100000.0;
+constexpr long long kFramesMax = AutomationDriver::kStepFramesMax;
+constexpr double kSecondsMax = AutomationDriver::kStepSecondsMax;
 constexpr int kShutdownFlushMs = 500;
 
 constexpr double kSwipeSecondsMax = 60.0;
@@ -39,7 +40,8 @@ std::optional<glm::vec2> point(const Json& request, const char* name, std::strin
 }
 
 std::optional<PointerKind> pointerAction(const Json& request) {
-    const std::string action = request.value("action", std::string());
+    const Json* field = request.contains("action") ? &request["action"] : nullptr;
+    const std::string action = field && field->is_string() ? field->get<std::string>() : std::string();
     if (action == "down") return PointerKind::Down;
     if (action == "move") return PointerKind::Move;
     if (action == "up") return PointerKind::Up;
@@ -76,11 +78,24 @@ void WindowDriver::poll() {
     socket_->poll([this](DriverSocket::ClientId client, const std::string& line) { return handle(client, line); });
 }
 
+// A wrong-typed field throws from deep inside a handler; the game must outlive any line.
 std::optional<std::string> WindowDriver::handle(DriverSocket::ClientId client, const std::string& line) {
+    try {
+        return handleRequest(client, line);
+    } catch (const std::exception& e) {
+        return AutomationDriver::answerText(AutomationDriver::failure(std::string("bad argument: ") + e.what()));
+    } catch (...) {
+        return failure("the command failed");
+    }
+}
+
+std::optional<std::string> WindowDriver::handleRequest(DriverSocket::ClientId client, const std::string& line) {
     auto* driver = engine_.module<AutomationDriver>();
     if (!driver) return failure("no automation driver in this engine");
-    const Json request = Json::parse(line, nullptr, false);
-    if (request.is_object() && request.contains("cmd") && request["cmd"].is_string()) {
+    if (line.size() > AutomationDriver::kLineBytesMax) return driver->HandleLine(line);
+    const OutsideJson parsed = ParseOutsideJson(line);
+    const Json& request = parsed.value;
+    if (parsed.ok() && request.is_object() && request.contains("cmd") && request["cmd"].is_string()) {
         const std::string cmd = request["cmd"].get<std::string>();
         if (cmd == "step") return beginStep(client, request);
         if (cmd == "screenshot") return beginScreenshot(client, request);
@@ -101,7 +116,7 @@ std::optional<std::string> WindowDriver::beginStep(DriverSocket::ClientId client
     } else if (request.contains("seconds")) {
         const Json& seconds = request["seconds"];
         if (!seconds.is_number() || !(seconds.get<double>() >= 0.0) || seconds.get<double>() > kSecondsMax)
-            return failure("\"seconds\" must be 0 .. 100000");
+            return failure("\"seconds\" must be a number 0 .. " + std::to_string(int(kSecondsMax)));
         step.untilFrame = 0;
         step.untilRealtime = clock.realtimeSinceStartup() + seconds.get<double>();
     }
@@ -128,6 +143,7 @@ std::optional<std::string> WindowDriver::beginPointer(DriverSocket::ClientId cli
     const auto y = number(request, "y", error);
     if (!x || !y) return failure(error);
     input->QueuePointer(*kind, *x, *y);
+    if (request.contains("step") && !request["step"].is_boolean()) return failure("\"step\" must be true or false");
     if (!request.value("step", true)) return pointerAnswer();
     pointers_.push_back({client, engine_.clock().frameCount() + 1});
     return std::nullopt;

@@ -72,6 +72,7 @@ private:
     };
 
     std::optional<std::string> handle(DriverSocket::ClientId client, const std::string& line);
+    std::optional<std::string> handleRequest(DriverSocket::ClientId client, const std::string& line);
     std::optional<std::string> beginStep(DriverSocket::ClientId client, const nlohmann::json& request);
     std::optional<std::string> beginScreenshot(DriverSocket::ClientId client, const nlohmann::json& request);
     std::optional<std::string> beginPointer(DriverSocket::ClientId client, const nlohmann::json& request);

@@ -7,6 +7,7 @@
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"
 #include "game/core/run_state.h"
+#include "game/core/stored_values.h"
 
 AdConstants::States AdConstants::currentState = AdConstants::OnGameOver;
 bool AdConstants::showBannerAd = true;
@@ -67,7 +68,7 @@ void AdConstants::userHasRatedApp() {
     hideBannerIfControllerExists();
 }
 
-void AdConstants::CountGameSession() { prefs().SetInt(kGameSessionKey, getGameSession() + 1); }
+void AdConstants::CountGameSession() { game::AddToStoredCounter(prefs(), kGameSessionKey, 1); }
 
 int AdConstants::getGameSession() { return prefs().GetInt(kGameSessionKey, 0); }
 

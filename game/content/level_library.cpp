@@ -10,6 +10,7 @@
 #include "game/content/json_reader.h"
 #include "game/content/level_parser.h"
 #include "game/content/level_rules.h"
+#include "engine/json/outside_json.h"
 
 
 namespace game::content {
@@ -117,14 +118,13 @@ LevelList readList(std::string_view listName, std::string_view text, const std::
                    std::vector<ContentError>& errors, std::vector<ContentError>& warnings) {
     LevelList out{std::string(listName), file, {}};
     std::vector<std::string> duplicates;
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end(), DuplicateKeyFinder(duplicates));
-    } catch (const Json::parse_error& e) {
-        const std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-        errors.push_back({file, lineAndColumn(text, byte), syntaxProblem(e.what())});
+    engine::OutsideJson document = engine::ParseOutsideJson(text, engine::kOutsideJsonDepthMax, DuplicateKeyFinder(duplicates));
+    if (!document.ok()) {
+        const std::size_t byte = document.errorByte > 0 ? document.errorByte - 1 : 0;
+        errors.push_back({file, document.errorByte > 0 ? lineAndColumn(text, byte) : "", syntaxProblem(document.error)});
         return out;
     }
+    const Json root = std::move(document.value);
     JsonReader reader(file, errors, warnings);
     for (const auto& place : duplicates) {
         reader.fail(place, "this key appears twice in its object; only the last would count");

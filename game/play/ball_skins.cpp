@@ -8,6 +8,7 @@
 
 #include "game/content/content_error.h"
 #include "game/content/json_reader.h"
+#include "engine/json/outside_json.h"
 
 namespace game::play {
 namespace {
@@ -80,12 +81,10 @@ LookKey lookKey(const engine::TextureDesc& t) {
 
 BallSkins BallSkins::Parse(std::string_view jsonText, const std::string& fileLabel) {
     std::vector<content::ContentError> errors, warnings;
-    Json document;
-    try {
-        document = Json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw content::LevelContentError({{fileLabel, "byte " + std::to_string(e.byte), "not valid JSON"}});
-    }
+    engine::OutsideJson parsed = engine::ParseOutsideJson(jsonText);
+    if (!parsed.ok())
+        throw content::LevelContentError({{fileLabel, "byte " + std::to_string(parsed.errorByte), "not valid JSON: " + parsed.error}});
+    const Json document = std::move(parsed.value);
     content::JsonReader r(fileLabel, errors, warnings);
     BallSkins out;
     std::map<LookKey, std::size_t> looks;

@@ -37,6 +37,7 @@
 #include "game/play/scenery/scenery_on_demand.h"
 #include "game/play/weather.h"
 #include "game/progress/level_complete.h"
+#include "game/core/stored_values.h"
 
 engine::Ref<GameManager> GameManager::ins;
 int GameManager::currentLevelNumber = 0;
@@ -414,7 +415,7 @@ void GameManager::LevelCompleteFinal() {
                                MyConstants::environmentActive == MyConstants::kDailyReward;
     if (firstDailyWin) {
         prefs().SetInt(MyConstants::dailyLevelPref, 1);
-        prefs().SetInt(MyConstants::kDailyLevelCounterKey, prefs().GetInt(MyConstants::kDailyLevelCounterKey) + 1);
+        game::AddToStoredCounter(prefs(), MyConstants::kDailyLevelCounterKey, 1);
         UI_Manager::Hide(panels::kPausePanel);
         UI_Manager::Show(panels::kLevelCompleteDaily);
         setActive(hud->alphaPanel, false);

@@ -44,6 +44,7 @@
 #include "game/play/swipe/gesture_object.h"
 #include "game/play/swipe/launch_object.h"
 #include "game/scenes/screens.h"
+#include "game/core/stored_values.h"
 
 namespace game::play {
 namespace {
@@ -245,8 +246,7 @@ private:
     // Only the skin in use is built; every skin's place points at it, and a skin chosen during
     // the level shows from the next one on.
     int skinInUse() const {
-        const int skin = engine_.prefs().GetInt(MyConstants::kCurrentBallKey);
-        return skin >= 0 && skin < static_cast<int>(BallSkins::kCount) ? skin : 0;
+        return game::StoredBallIndex(engine_.prefs());
     }
 
     void buildThrownBalls() {

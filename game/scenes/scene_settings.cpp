@@ -11,6 +11,7 @@
 #include "game/core/scene_names.h"
 #include "game/scenes/screen_types.h"
 #include "game/scenes/screens.h"
+#include "engine/json/outside_json.h"
 
 
 namespace {
@@ -58,12 +59,9 @@ SceneSettings SceneSettings::Parse(std::string_view jsonText, const std::string&
     std::vector<ContentError> warnings;
     JsonReader in(fileLabel, errors, warnings);
     SceneSettings settings;
-    Json doc;
-    try {
-        doc = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-        throw game::content::LevelContentError({{fileLabel, "", std::string("not valid JSON: ") + e.what()}});
-    }
+    engine::OutsideJson parsed = engine::ParseOutsideJson(jsonText);
+    if (!parsed.ok()) throw game::content::LevelContentError({{fileLabel, "", "not valid JSON: " + parsed.error}});
+    Json doc = std::move(parsed.value);
     if (in.object(doc, "", {"splash", "timeManager", "clips"}, {"splash", "timeManager", "clips"}, "the scene settings")) {
         readSplash(in, doc["splash"], settings.splash);
         readSlowMotion(in, doc["timeManager"], settings.timeManager);

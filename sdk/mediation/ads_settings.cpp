@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "sdk/mediation/json_fields.h"
+#include "engine/json/outside_json.h"
 
 namespace sdk {
 
@@ -68,11 +69,13 @@ AdsSettingsResult loadAdsSettingsFile(const std::string& path) {
     if (!in) return {std::nullopt, {path + ": cannot be opened"}};
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return parseAdsSettings(nlohmann::json::parse(text.str()), path);
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::nullopt, {path + ": not valid JSON: " + e.what()}};
-    }
+    return parseAdsSettingsText(text.str(), path);
+}
+
+AdsSettingsResult parseAdsSettingsText(std::string_view text, const std::string& source) {
+    const engine::OutsideJson doc = engine::ParseOutsideJson(text);
+    if (!doc.ok()) return {std::nullopt, {source + ": not valid JSON: " + doc.error}};
+    return parseAdsSettings(doc.value, source);
 }
 
 }  // namespace sdk

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@ struct AdsSettingsResult {
 
 // source names the document in messages (usually its file path).
 AdsSettingsResult parseAdsSettings(const nlohmann::json& doc, const std::string& source);
+AdsSettingsResult parseAdsSettingsText(std::string_view text, const std::string& source);
 AdsSettingsResult loadAdsSettingsFile(const std::string& path);
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
 #include "sdk/mediation/json_fields.h"
+#include "engine/json/outside_json.h"
 
 #include <cmath>
 #include <sstream>
@@ -13,7 +14,7 @@ std::string describeNumber(double value) {
 
 std::string describeJson(const nlohmann::json& value) {
     if (value.is_number_float()) return describeNumber(value.get<double>());
-    return value.dump();
+    return engine::ShownJson(value, 80);
 }
 
 JsonFields::JsonFields(const nlohmann::json& value, std::string path, std::vector<std::string>& errors)

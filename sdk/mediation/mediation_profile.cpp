@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "sdk/mediation/json_fields.h"
+#include "engine/json/outside_json.h"
 
 namespace sdk {
 namespace {
@@ -237,15 +238,18 @@ ProfileResult loadMediationProfileFile(const std::string& path, const MediationP
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        result.errors.push_back(path + ": not valid JSON: " + e.what());
+    return parseMediationProfile(text.str(), path, base);
+}
+
+ProfileResult parseMediationProfile(std::string_view text, const std::string& where, const MediationProfile& base) {
+    ProfileResult result;
+    const engine::OutsideJson doc = engine::ParseOutsideJson(text);
+    if (!doc.ok()) {
+        result.errors.push_back(where + ": not valid JSON: " + doc.error);
         return result;
     }
-    result = mergeMediationProfile(base, doc);
-    for (std::string& error : result.errors) error = path + ": " + error;
+    result = mergeMediationProfile(base, doc.value);
+    for (std::string& error : result.errors) error = where + ": " + error;
     return result;
 }
 

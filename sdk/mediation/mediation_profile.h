@@ -72,6 +72,10 @@ struct ProfileResult {
 // error, and then no profile is returned at all: a half-applied profile would lie.
 ProfileResult mergeMediationProfile(const MediationProfile& base, const nlohmann::json& doc);
 
+// A profile's text onto base; every message starts with where.
+ProfileResult parseMediationProfile(std::string_view text, const std::string& where,
+                                    const MediationProfile& base = MediationProfile());
+
 // Reads a profile file onto base; every message starts with the file's path.
 ProfileResult loadMediationProfileFile(const std::string& path,
                                        const MediationProfile& base = MediationProfile());

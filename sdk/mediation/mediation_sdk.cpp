@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "sdk/mediation/json_fields.h"
+#include "engine/json/outside_json.h"
 
 namespace sdk {
 namespace {
@@ -50,7 +51,7 @@ MediationSdk::MediationSdk(MediationProfile profile)
 // --- simulation profile --------------------------------------------------------------
 
 std::vector<std::string> MediationSdk::applyProfile(const nlohmann::json& patch) {
-    record("applyProfile", {patch.dump()});
+    record("applyProfile", {engine::ShownJson(patch)});
     ProfileResult result = mergeMediationProfile(profile_, patch);
     if (!result.ok()) {
         for (const std::string& error : result.errors) {

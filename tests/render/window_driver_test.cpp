@@ -217,6 +217,18 @@ TEST_F(WindowDriverTest, OneSwipeAtATimeWithSoundArguments) {
     EXPECT_NE(Json::parse(lines[0])["error"].get<std::string>().find("already under way"), std::string::npos);
 }
 
+TEST_F(WindowDriverTest, WrongTypedFieldsAndBadBytesAreAnsweredAndTheGameGoesOn) {
+    for (const std::string& request :
+         {std::string(R"({"cmd":"pointer","action":5,"x":1,"y":1})"), std::string(R"({"cmd":"pointer","action":"down","x":1,"y":1,"step":"no"})"),
+          std::string(R"({"cmd":"swipe","from":[1,"a"],"to":[2,2],"seconds":1})"), std::string("{\"cmd\":\"step\",\"x\":1e400}"),
+          std::string("\xff"), std::string(300, '[')}) {
+        SCOPED_TRACE(request);
+        const Json a = ask(request);
+        EXPECT_EQ(a["ok"], false) << a.dump();
+    }
+    EXPECT_EQ(ask(R"({"cmd":"scene"})")["ok"], true);
+}
+
 TEST(HeadlessScreenshotTest, WithoutAWindowThereIsNothingToCapture) {
     Engine engine;
     const Json a = engine.module<AutomationDriver>()->Handle({{"cmd", "screenshot"}, {"file", "x.png"}});

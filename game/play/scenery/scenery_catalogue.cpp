@@ -7,6 +7,7 @@
 
 #include "game/content/content_error.h"
 #include "game/content/json_reader.h"
+#include "engine/json/outside_json.h"
 
 namespace game::play {
 namespace {
@@ -154,12 +155,10 @@ private:
 
 SceneryCatalogue SceneryCatalogue::Parse(std::string_view jsonText, const std::string& fileLabel) {
     std::vector<ContentError> errors, warnings;
-    Json document;
-    try {
-        document = Json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw content::LevelContentError({{fileLabel, "byte " + std::to_string(e.byte), "not valid JSON"}});
-    }
+    engine::OutsideJson parsed = engine::ParseOutsideJson(jsonText);
+    if (!parsed.ok())
+        throw content::LevelContentError({{fileLabel, "byte " + std::to_string(parsed.errorByte), "not valid JSON: " + parsed.error}});
+    const Json document = std::move(parsed.value);
     JsonReader reader(fileLabel, errors, warnings);
     Reader read(reader);
     SceneryCatalogue catalogue;

@@ -15,6 +15,7 @@
 #include "game/core/sound_names.h"
 #include "game/play/game_manager.h"
 #include "game/play/play_feedback.h"
+#include "game/core/stored_values.h"
 
 using namespace game::play;
 
@@ -42,7 +43,7 @@ void FlickShoot::OnDisable() {
     }
 }
 
-int FlickShoot::currentSkin() const { return engine().prefs().GetInt(MyConstants::kCurrentBallKey); }
+int FlickShoot::currentSkin() const { return game::StoredBallIndex(engine().prefs()); }
 
 engine::GameObject* FlickShoot::readyBall() const {
     const int skin = currentSkin();

@@ -5,9 +5,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"
+#include "game/core/stored_values.h"
 
 void launchObject::changeTeture(int) {
-    const int skin = engine().prefs().GetInt(MyConstants::kCurrentBallKey);
+    const int skin = game::StoredBallIndex(engine().prefs());
     if (skin >= 0 && skin < static_cast<int>(launch.size()) && launch[skin]) launch[skin]->SetActive(true);
 }
 

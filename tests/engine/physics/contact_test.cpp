@@ -191,6 +191,14 @@ public:
     void OnCollisionEnter(const Collision&) override { gameObject()->SetActive(false); }
 };
 
+// Writes into a list that outlives it: its object is gone by the time the test reads.
+class OutlivedLog : public Component {
+    TT_COMPONENT(OutlivedLog)
+public:
+    std::vector<std::string>* calls = nullptr;
+    void OnCollisionEnter(const Collision& c) override { calls->push_back("enter " + c.gameObject->name()); }
+};
+
 class DestroyInCallback : public PhysicsScene, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DestroyInCallback, IsSafeAndTheLiveSideStillHears) {
@@ -229,10 +237,11 @@ TEST_F(PhysicsScene, ASideDestroyedByAnEarlierCallbackHearsNothing) {
     body(b).setVelocity({0, 0, 10});
     auto* wrecker = b->AddComponent<Wrecker>();
     wrecker->selfToo = true;
-    auto* canLog = c->AddComponent<ContactLog>();
+    std::vector<std::string> canHeard;
+    c->AddComponent<OutlivedLog>()->calls = &canHeard;
     const Ref<GameObject> ballRef(b), canRef(c);
     step(10);
-    EXPECT_TRUE(canLog->calls.empty()) << "the can was pending destruction when its turn came";
+    EXPECT_TRUE(canHeard.empty()) << "the can was pending destruction when its turn came";
     EXPECT_FALSE(ballRef);
     EXPECT_FALSE(canRef);
     EXPECT_EQ(physics().bodyCount(), 0u);

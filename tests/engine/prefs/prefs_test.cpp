@@ -126,7 +126,7 @@ TEST_F(PrefsFileTest, KillDuringWritesLosesAtMostTheFrameInProgress) {
             Prefs p;
             if (!p.Open(file).ok) ::_exit(3);
             for (int frame = p.GetInt("frame") + 1;; ++frame) {
-                for (int k = 0; k < kKeys; ++k) p.SetInt("k" + std::to_string(k), frame);
+                for (int k = 0; k < kKeys; ++k) p.SetInt(std::string("k").append(std::to_string(k)), frame);
                 p.SetString("tag", "frame-" + std::to_string(frame));
                 p.SetInt("frame", frame);
                 p.CommitFrame();
@@ -151,7 +151,7 @@ TEST_F(PrefsFileTest, KillDuringWritesLosesAtMostTheFrameInProgress) {
         const int frame = check.GetInt("frame");
         EXPECT_GE(frame, committed) << "a committed frame was lost";
         EXPECT_LE(frame, committed + 1);
-        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(check.GetInt("k" + std::to_string(k)), frame) << "half a frame";
+        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(check.GetInt(std::string("k").append(std::to_string(k))), frame) << "half a frame";
         EXPECT_EQ(check.GetString("tag"), "frame-" + std::to_string(frame));
         lastFrame = frame;
     }

@@ -38,6 +38,7 @@ TEST_F(GameplayManagerTest, SkippingTakesExactlyThreeHundredCoinsAndStartsTheNex
         EXPECT_EQ(UI_Manager::IsOpen(panels::kLevelFail), !c.skips) << c.coins;
         engine.StepSeconds(0.5);  // the next level's scene loads, when skipped
         loadLevel(MyConstants::kFactory, 4);
+        hud = GameplayManager::Instance();
     }
 }
 
@@ -74,19 +75,20 @@ TEST_F(GameplayManagerTest, TheCansOfAlaskaWearTheAmericaLabel) {
 
 TEST_F(GameplayManagerTest, TheFeatureOffersRaiseTheirRequestAndGoToTheMenu) {
     struct Case {
-        void (GameplayManager::*press)();
+        void (*press)(GameplayManager&);
         bool* flag;
     } cases[] = {
-        {&GameplayManager::PlayMultiplayerMode, &MyConstants::enableMultiplayerMatchDialogue},
-        {&GameplayManager::PlaySpinnerMode, &MyConstants::enableSpinnerDialogue},
-        {&GameplayManager::PlayScratcherMode, &MyConstants::enableScratcherDialogue},
-        {&GameplayManager::PlayLeaderboardMode, &MyConstants::enableLeaderBoardDialogue},
+        {[](GameplayManager& g) { g.PlayMultiplayerMode(); }, &MyConstants::enableMultiplayerMatchDialogue},
+        {[](GameplayManager& g) { g.PlaySpinnerMode(); }, &MyConstants::enableSpinnerDialogue},
+        {[](GameplayManager& g) { g.PlayScratcherMode(); }, &MyConstants::enableScratcherDialogue},
+        {[](GameplayManager& g) { g.PlayLeaderboardMode(); }, &MyConstants::enableLeaderBoardDialogue},
     };
     for (const auto& c : cases) {
         loadLevel(MyConstants::kFactory, 4);
+        hud = GameplayManager::Instance();  // the reload made a new one
         *c.flag = false;
         UI_Manager::Show(panels::kLevelComplete);
-        (hud->*c.press)();
+        c.press(*hud);
         EXPECT_TRUE(*c.flag);
         EXPECT_FALSE(UI_Manager::IsOpen(panels::kLevelComplete));
         engine.StepSeconds(0.5);  // the menu loads in the background first

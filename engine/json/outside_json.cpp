@@ -1,0 +1,82 @@
+#include "engine/json/outside_json.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+std::string clipped(std::string text, std::size_t maxChars) {
+    if (text.size() <= maxChars) return text;
+    // Never cut inside a UTF-8 sequence.
+    std::size_t end = maxChars;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text + "...";
+}
+
+}  // namespace
+
+int JsonNestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '[':
+            case '{':
+                if (++depth > deepest) deepest = depth;
+                break;
+            case ']':
+            case '}':
+                if (depth > 0) --depth;
+                break;
+            default: break;
+        }
+    }
+    return deepest;
+}
+
+OutsideJson ParseOutsideJson(std::string_view text, int maxDepth, nlohmann::json::parser_callback_t callback) {
+    OutsideJson out;
+    if (JsonNestingDepth(text) > maxDepth) {
+        out.error = "nested deeper than " + std::to_string(maxDepth) + " levels";
+        return out;
+    }
+    try {
+        out.value = nlohmann::json::parse(text.begin(), text.end(), std::move(callback));
+    } catch (const nlohmann::json::parse_error& e) {
+        out.error = ShownText(e.what());
+        out.errorByte = e.byte;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double, for one.
+        out.error = ShownText(e.what());
+    }
+    if (!out.ok()) out.value = nullptr;
+    return out;
+}
+
+std::string ShownText(std::string_view text, std::size_t maxChars) {
+    // Escaping through a JSON string keeps valid UTF-8 readable and marks the rest.
+    const std::string quoted =
+        nlohmann::json(std::string(text.substr(0, maxChars * 4))).dump(-1, ' ', false,
+                                                                      nlohmann::json::error_handler_t::replace);
+    return clipped(quoted.substr(1, quoted.size() - 2), maxChars);
+}
+
+std::string ShownJson(const nlohmann::json& value, std::size_t maxChars) {
+    return clipped(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), maxChars);
+}
+
+}  // namespace engine
