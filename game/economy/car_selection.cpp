@@ -193,6 +193,7 @@ void CarSelection::reflect(engine::Reflector<CarSelection>& r) {
         .method("GetUnlockButtons", &CarSelection::GetUnlockButtons)
         .method("SetColor", &CarSelection::SetColor)
         .method("SetMaterialOfBall", &CarSelection::SetMaterialOfBall)
+        .method("SelectShown", &CarSelection::SelectShown)
         .method("WatchAd", &CarSelection::WatchAd)
         .method("RewardToUser", &CarSelection::RewardToUser)
         .method("UnlockedBallCallback", &CarSelection::UnlockedBallCallback)

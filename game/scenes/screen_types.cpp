@@ -24,9 +24,16 @@
 #include "game/core/ui_controller.h"
 #include "game/core/ui_manager.h"
 #include "game/core/update_text.h"
+#include "game/economy/ball_picture.h"
+#include "game/economy/ball_power_panel.h"
+#include "game/economy/ball_selection_manager.h"
+#include "game/economy/car_selection.h"
+#include "game/economy/item_detail.h"
 #include "game/economy/item_selection_manager.h"
 #include "game/economy/no_video_alert_dialog_manager.h"
 #include "game/economy/purchaser.h"
+#include "game/economy/rate_us_custom.h"
+#include "game/economy/unlock_the_ball.h"
 #include "game/launcher/game_play_ui_controller.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/random_throughable_item_ui_manager.h"
@@ -44,7 +51,11 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<AdController>()
             .add<AnalyticsManager>()
             .add<AudioMobManager>()
+            .add<BallPicture>()
+            .add<BallPowerPanel>()
+            .add<BallSelectionManager>()
             .add<ButtonSound>()
+            .add<CarSelection>()
             .add<EnvironmentHandler>()
             .add<ExitButtonEvents>()
             .add<FillingLevelCompleteBar>()
@@ -54,6 +65,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<GameplayManager>()
             .add<HapticFeedback>()
             .add<InappReviewManager>()
+            .add<ItemDetail>()
             .add<ItemSelectionManager>()
             .add<LevelBuilder>()
             .add<LevelManager>()
@@ -66,6 +78,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<Play>()
             .add<Purchaser>()
             .add<RandomThroughableItemUIManager>()
+            .add<RateUsCustom>()
             .add<RetryButtonEvents>()
             .add<SoundManager>()
             .add<SoundSettings>()
@@ -73,6 +86,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<TimeScaleManager>()
             .add<TovelAnalysisManager>()
             .add<UI_Manager>()
+            .add<UnlockTheBall>()
             .add<UiController>()
             .add<UpdateText>();
         return c;

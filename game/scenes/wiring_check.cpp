@@ -23,8 +23,7 @@ constexpr std::string_view kNotBuiltYet[] = {
     "levelFailed", "LevelComplete", "Startobject",
     // Reward targets of screens still to come.
     "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter", "ItemSelectionMultiplayer",
-    "ScratchSystemHandler", "MultiplayerUIManager", "ItemDetail", "DailyRewardsInterface", "GetFreeCoins",
-    "BallPowerPanel",
+    "ScratchSystemHandler", "MultiplayerUIManager", "DailyRewardsInterface", "GetFreeCoins",
 };
 
 bool notBuilt(std::string_view type, std::string_view method) {
