@@ -52,6 +52,7 @@ void ItemSelectionManager::EnsureTiles() {
         engine::GameObject& tileObject = *tileContent->child(i);
         const int ball = static_cast<int>(i);
         tileObject.setName("Ball" + std::to_string(ball));
+        shop::EmptyLabelLast(&tileObject);
         if (auto* rect = tileObject.GetComponent<engine::ui::RectTransform>()) {
             const glm::vec2 size = rect->sizeDelta;
             rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});

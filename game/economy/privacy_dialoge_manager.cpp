@@ -26,7 +26,7 @@ engine::GameObject& buildDialog(engine::GameObject& root, PrivacyDialogeManager&
     ui::Image& dimImage = ui::CreateImage(*canvas.gameObject(), "Dim", kDim, ui::Placement::Fill());
     dimImage.raycastTarget = true;
     engine::GameObject& dim = *dimImage.gameObject();
-    ui::Image& box = ui::CreateImage(dim, "Box", kBox, ui::Placement::Centre({0, 0}, {940, 1000}), 40.0f);
+    ui::Image& box = ui::CreateImage(dim, "Box", kBox, ui::Placement::Centre({0, 0}, {940, 1120}), 40.0f);
     engine::GameObject& content = *box.gameObject();
     ui::CreateText(content, "Title", "Your privacy", 76.0f, ui::Placement::At({0.5f, 1.0f}, {0, -120}, {860, 110})).bold = true;
     ui::CreateText(content, "Body",
