@@ -13,6 +13,8 @@ Material& MeshRenderer::material() {
 void MeshRenderer::reflect(Reflector<MeshRenderer>& r) {
     r.field("shape", &MeshRenderer::shape)
         .field("castShadows", &MeshRenderer::castShadows)
+        .property<std::string>("materialName",
+                               [](const MeshRenderer& m) { return m.sharedMaterial ? m.sharedMaterial->name : std::string(); })
         .property<glm::vec4>(
             "color", [](const MeshRenderer& m) { return m.colour(); },
             [](MeshRenderer& m, glm::vec4 c) { m.material().color = c; });

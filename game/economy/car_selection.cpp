@@ -27,6 +27,7 @@ void CarSelection::OnDestroy() {
 
 void CarSelection::Start() {
     instance = this;
+    for (const auto& picture : lockImages) shop::EmptyLabelLast(picture.get());
     for (int i = 0; i < ballCount(); ++i) showLock(i, !shop::Owned(i));
     shop::Show(selectButton, true);
     shop::Show(buyButton, false);
@@ -85,6 +86,8 @@ void CarSelection::OnShowCar(int id) {
     if (id == 0 || shop::Owned(id)) return showOwnedButtons(id);
     shop::Show(buyButton, true);
     shop::Show(selectButton, false);
+    // A ball not owned is never shown as the one in use.
+    shop::Show(selectedButton, false);
     GetPurchasedBall();
 }
 
@@ -193,6 +196,7 @@ void CarSelection::reflect(engine::Reflector<CarSelection>& r) {
         .method("GetUnlockButtons", &CarSelection::GetUnlockButtons)
         .method("SetColor", &CarSelection::SetColor)
         .method("SetMaterialOfBall", &CarSelection::SetMaterialOfBall)
+        .method("SelectShown", &CarSelection::SelectShown)
         .method("WatchAd", &CarSelection::WatchAd)
         .method("RewardToUser", &CarSelection::RewardToUser)
         .method("UnlockedBallCallback", &CarSelection::UnlockedBallCallback)

@@ -39,6 +39,8 @@ public:
     void GetUnlockButtons() { GetPurchasedBall(); }
     void SetColor();
     void SetMaterialOfBall(int id);
+    // The select button: the ball shown goes into use when it is owned.
+    void SelectShown() { SetMaterialOfBall(ID); }
     void WatchAd(const std::string& reward);
     void RewardToUser();
     void UnlockedBallCallback();

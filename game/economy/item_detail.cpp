@@ -38,8 +38,8 @@ void ItemDetail::SetUp(int index) {
 }
 
 void ItemDetail::Start() {
-    if (listenersAdded_) return;
-    listenersAdded_ = true;
+    if (listenersAdded_.on) return;
+    listenersAdded_.on = true;
     engine::Ref<ItemDetail> self(this);
     if (auto* own = GetComponent<engine::ui::Button>())
         own->onClick.AddListener([self] {

@@ -64,5 +64,12 @@ private:
     int currentBall() const;
     bool owned() const;
     void showBuyButtons(bool buy, bool ad, bool inapp);
-    bool listenersAdded_ = false;
+    // A copied tile adds its own listeners.
+    struct FreshFlag {
+        bool on = false;
+        FreshFlag() = default;
+        FreshFlag(const FreshFlag&) {}
+        FreshFlag& operator=(const FreshFlag&) { return *this; }
+    };
+    FreshFlag listenersAdded_;
 };

@@ -1,5 +1,6 @@
 #include "game/economy/item_selection_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log/log.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"
+#include "engine/ui/rect_transform.h"
+#include "game/content/screen_wiring.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
 #include "game/core/scene_names.h"
@@ -34,7 +37,37 @@ void ItemSelectionManager::Awake() {
                             skins[i].normalMap});
 }
 
-void ItemSelectionManager::Start() { selectedBallIndex = engine().prefs().GetInt(MyConstants::kCurrentBallKey); }
+void ItemSelectionManager::Start() {
+    selectedBallIndex = engine().prefs().GetInt(MyConstants::kCurrentBallKey);
+    EnsureTiles();
+}
+
+void ItemSelectionManager::EnsureTiles() {
+    if (!tileContent || tileContent->childCount() == 0 || !allButtons.empty()) return;
+    const int columns = std::max(tileColumns, 1);
+    engine::GameObject& first = *tileContent->child(0);
+    // Copied once the screen is wired, so each copy's references point into the copy.
+    while (tileContent->childCount() < BallSkins::kCount) engine::Instantiate(first, tileContent.get());
+    for (std::size_t i = 0; i < tileContent->childCount(); ++i) {
+        engine::GameObject& tileObject = *tileContent->child(i);
+        const int ball = static_cast<int>(i);
+        tileObject.setName("Ball" + std::to_string(ball));
+        shop::EmptyLabelLast(&tileObject);
+        if (auto* rect = tileObject.GetComponent<engine::ui::RectTransform>()) {
+            const glm::vec2 size = rect->sizeDelta;
+            rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+            rect->setAnchoredPosition({tileStepX * (static_cast<float>(ball % columns) + 0.5f),
+                                       -(tileStepY * static_cast<float>(ball / columns) + size.y * 0.5f)});
+        }
+        for (auto* wiring : tileObject.GetComponentsInChildren<game::content::ScreenWiring>(true)) wiring->Wire();
+        allButtons.emplace_back(&tileObject);
+        if (ItemDetail* t = tile(ball)) {
+            t->SetUp(ball);
+            if (preview) t->itemImage = preview;
+            t->CheckUnlocking();
+        }
+    }
+}
 
 void ItemSelectionManager::OnEnable() {
     const int current = engine().prefs().GetInt(MyConstants::kCurrentBallKey);
@@ -251,6 +284,11 @@ void ItemSelectionManager::reflect(engine::Reflector<ItemSelectionManager>& r) {
         .field("insufficientCoinsPanel", &ItemSelectionManager::insufficientCoinsPanel)
         .field("notnow", &ItemSelectionManager::notnow)
         .field("messageText", &ItemSelectionManager::messageText)
+        .field("tileContent", &ItemSelectionManager::tileContent)
+        .field("tileColumns", &ItemSelectionManager::tileColumns)
+        .field("tileStepX", &ItemSelectionManager::tileStepX)
+        .field("tileStepY", &ItemSelectionManager::tileStepY)
+        .field("preview", &ItemSelectionManager::preview)
         .field("tempVal", &ItemSelectionManager::tempVal)
         .field("counter", &ItemSelectionManager::counter)
         .field("randomValue", &ItemSelectionManager::randomValue)
@@ -266,5 +304,6 @@ void ItemSelectionManager::reflect(engine::Reflector<ItemSelectionManager>& r) {
         .method("GaveReward", &ItemSelectionManager::GaveReward)
         .method("UnlockAllItemByInapps", &ItemSelectionManager::UnlockAllItemByInapps)
         .method("SuccessfullyPurchased", &ItemSelectionManager::SuccessfullyPurchased)
-        .method("CrossButtonPressed", &ItemSelectionManager::CrossButtonPressed);
+        .method("CrossButtonPressed", &ItemSelectionManager::CrossButtonPressed)
+        .method("EnsureTiles", &ItemSelectionManager::EnsureTiles);
 }

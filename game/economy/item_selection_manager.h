@@ -7,6 +7,7 @@
 
 #include "engine/anim/material.h"
 #include "engine/object/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/core/dependency_injection.h"
@@ -48,6 +49,14 @@ public:
     // Shown when a draw finds no ball left in its range.
     engine::Ref<engine::ui::Text> messageText;
     engine::SharedMaterial ballMaterial;
+    // The tile grid: its child 0 is the tile every other ball's tile is copied from, laid out
+    // tileColumns to a row, tileStepX by tileStepY apart, from the grid's top left corner.
+    engine::Ref<engine::GameObject> tileContent;
+    int tileColumns = 6;
+    float tileStepX = 170.0f;
+    float tileStepY = 260.0f;
+    // The large picture of the tapped ball.
+    engine::Ref<engine::ui::Image> preview;
     int tempVal = 0;
     int counter = 0;
     int randomValue = 0;
@@ -72,6 +81,8 @@ public:
     // A not-owned ball of the random range, -1 when every one is owned.
     int FindRandomValue();
     bool IsDrawing() const;
+    // One tile per catalogue ball in tileContent, set up for its ball; allButtons lists them.
+    void EnsureTiles();
 
     void Awake() override;
     void Start() override;

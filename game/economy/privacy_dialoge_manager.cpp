@@ -16,11 +16,17 @@ namespace {
 namespace ui = engine::ui;
 
 constexpr int kDialogSortingOrder = 800;
+// Opaque, so the splash title and bar do not show through the words.
+constexpr glm::vec4 kBox{0.16f, 0.20f, 0.40f, 1.0f};
+constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.7f};
 
 engine::GameObject& buildDialog(engine::GameObject& root, PrivacyDialogeManager& manager) {
     ui::Canvas& canvas = ui::CreateCanvas(root.world(), "PrivacyDialog", kDialogSortingOrder, &root);
-    engine::GameObject& dim = ui::CreatePanel(*canvas.gameObject(), "Dim", ui::palette::kDim);
-    ui::Image& box = ui::CreateImage(dim, "Box", ui::palette::kPanel, ui::Placement::Centre({0, 0}, {940, 1000}), 40.0f);
+    // The dim takes every press, so the splash under it cannot be touched.
+    ui::Image& dimImage = ui::CreateImage(*canvas.gameObject(), "Dim", kDim, ui::Placement::Fill());
+    dimImage.raycastTarget = true;
+    engine::GameObject& dim = *dimImage.gameObject();
+    ui::Image& box = ui::CreateImage(dim, "Box", kBox, ui::Placement::Centre({0, 0}, {940, 1120}), 40.0f);
     engine::GameObject& content = *box.gameObject();
     ui::CreateText(content, "Title", "Your privacy", 76.0f, ui::Placement::At({0.5f, 1.0f}, {0, -120}, {860, 110})).bold = true;
     ui::CreateText(content, "Body",

@@ -61,4 +61,12 @@ void ShowChild(const engine::GameObject* object, std::size_t i, bool on) {
     if (engine::GameObject* child = Child(object, i)) child->SetActive(on);
 }
 
+void EmptyLabelLast(engine::GameObject* button) {
+    engine::GameObject* label = Child(button, 0);
+    if (!label || label->name() != "Text" || button->childCount() < 2) return;
+    const auto* text = label->GetComponent<engine::ui::Text>();
+    if (!text || !text->text.empty()) return;
+    label->setSiblingIndex(static_cast<int>(button->childCount()) - 1);
+}
+
 }  // namespace shop

@@ -37,5 +37,8 @@ void SetInteractable(const engine::Ref<engine::ui::Button>& button, bool on);
 // Child i of the object, or nullptr.
 engine::GameObject* Child(const engine::GameObject* object, std::size_t i);
 void ShowChild(const engine::GameObject* object, std::size_t i, bool on);
+// A button made with no words still carries an empty label as its first child; it goes last,
+// so the children a screen file lists keep their positions (0 the highlight, ...).
+void EmptyLabelLast(engine::GameObject* button);
 
 }  // namespace shop

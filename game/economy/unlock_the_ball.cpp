@@ -22,6 +22,7 @@ void UnlockTheBall::Awake() {
 }
 
 void UnlockTheBall::OnEnable() {
+    for (const auto& ball : totalBall) shop::EmptyLabelLast(ball.get());
     auto& prefs = engine().prefs();
     for (int i = 0; i < static_cast<int>(RandBonusList.size()); ++i) {
         if (!prefs.HasKey(key(kUnlockBallPrefix, i))) prefs.SetInt(key(kUnlockBallPrefix, i), 0);

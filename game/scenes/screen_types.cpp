@@ -35,10 +35,17 @@
 #include "game/core/ui_controller.h"
 #include "game/core/ui_manager.h"
 #include "game/core/update_text.h"
+#include "game/economy/ball_picture.h"
+#include "game/economy/ball_power_panel.h"
+#include "game/economy/ball_selection_manager.h"
+#include "game/economy/car_selection.h"
+#include "game/economy/item_detail.h"
 #include "game/economy/item_selection_manager.h"
 #include "game/economy/no_video_alert_dialog_manager.h"
 #include "game/economy/purchaser.h"
 #include "game/economy/royal_collecting_controller.h"
+#include "game/economy/rate_us_custom.h"
+#include "game/economy/unlock_the_ball.h"
 #include "game/launcher/game_play_ui_controller.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/random_throughable_item_ui_manager.h"
@@ -52,7 +59,6 @@
 #include "game/economy/coins_counter.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/get_free_coins.h"
-#include "game/economy/royal_collecting_controller.h"
 #include "game/menu/bottom_bar.h"
 #include "game/menu/newmodeunlock.h"
 #include "game/menu/startobject.h"
@@ -92,8 +98,11 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<banneradscript>()
             .add<BannerHandlerCustom>()
             .add<BowlingMiniGame>()
-            .add<ButtonSound>()
             .add<CanvasNoInternetPopup>()
+            .add<BallPicture>()
+            .add<BallPowerPanel>()
+            .add<BallSelectionManager>()
+            .add<CarSelection>()
             .add<EnvironmentHandler>()
             .add<ExitButtonEvents>()
             .add<FillingLevelCompleteBar>()
@@ -106,6 +115,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<InactivityCountdown>()
             .add<InappReviewManager>()
             .add<InternetConnectivityManager>()
+            .add<ItemDetail>()
             .add<ItemSelectionManager>()
             .add<ItemSelectionMultiplayer>()
             .add<LevelBuilder>()
@@ -126,6 +136,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<Purchaser>()
             .add<RandomThroughableItemUIManager>()
             .add<engine::ui::RectMask>()
+            .add<RateUsCustom>()
             .add<RetryButtonEvents>()
             .add<RoyalCollectingController>()
             .add<engine::ui::Scrollbar>()
@@ -149,6 +160,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<TweenRotation>()
             .add<TweenScaling>()
             .add<UI_Manager>()
+            .add<UnlockTheBall>()
             .add<UiController>()
             .add<UpdateText>();
         return c;
