@@ -11,5 +11,6 @@ void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
                           layout::kCameraVerticalFovDegrees, {0.27f, 0.62f, 0.98f, 1.0f});
     scene_objects::Light(engine);
     persistent_ui::Ensure(engine, settings);
+    scene_screens::BuildCanvas(engine, settings, scene_screens::kDailyRewardsCanvas);
     scene_screens::Finish(engine);
 }

@@ -24,9 +24,15 @@
 #include "game/core/ui_controller.h"
 #include "game/core/ui_manager.h"
 #include "game/core/update_text.h"
+#include "game/economy/daily_rewards.h"
+#include "game/economy/daily_rewards_interface.h"
+#include "game/economy/fortune_wheel_manager.h"
 #include "game/economy/item_selection_manager.h"
 #include "game/economy/no_video_alert_dialog_manager.h"
 #include "game/economy/purchaser.h"
+#include "game/economy/royal_collecting_controller.h"
+#include "game/economy/scratch_system.h"
+#include "game/economy/scratch_system_handler.h"
 #include "game/launcher/game_play_ui_controller.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/random_throughable_item_ui_manager.h"
@@ -34,20 +40,27 @@
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
+#include "game/progress/achievements_system_custom.h"
+#include "game/progress/leader_board.h"
 #include "game/progress/level_manager.h"
+#include "game/progress/world_rank_screen.h"
 
 const game::content::ComponentCatalogue& ScreenComponentTypes() {
     // A fixed table, made on first use.
     static const game::content::ComponentCatalogue types = [] {
         game::content::ComponentCatalogue c;
-        c.add<ActiveSwitch>()
+        c.add<AchievementsSystemCustom>()
+            .add<ActiveSwitch>()
             .add<AdController>()
             .add<AnalyticsManager>()
             .add<AudioMobManager>()
             .add<ButtonSound>()
+            .add<DailyRewards>()
+            .add<DailyRewardsInterface>()
             .add<EnvironmentHandler>()
             .add<ExitButtonEvents>()
             .add<FillingLevelCompleteBar>()
+            .add<FortuneWheelManager>()
             .add<FPSDisplay>()
             .add<GameManager>()
             .add<GamePlayUIController>()
@@ -55,6 +68,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<HapticFeedback>()
             .add<InappReviewManager>()
             .add<ItemSelectionManager>()
+            .add<LeaderBoard>()
             .add<LevelBuilder>()
             .add<LevelManager>()
             .add<LoadingHandler>()
@@ -67,6 +81,9 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<Purchaser>()
             .add<RandomThroughableItemUIManager>()
             .add<RetryButtonEvents>()
+            .add<RoyalCollectingController>()
+            .add<ScratchSystem>()
+            .add<ScratchSystemHandler>()
             .add<SoundManager>()
             .add<SoundSettings>()
             .add<TimeManager>()
@@ -74,7 +91,8 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<TovelAnalysisManager>()
             .add<UI_Manager>()
             .add<UiController>()
-            .add<UpdateText>();
+            .add<UpdateText>()
+            .add<WorldRankScreen>();
         return c;
     }();
     return types;

@@ -15,9 +15,10 @@ namespace scene_screens {
 
 inline constexpr const char* kSplashCanvas = "SplashCanvas";
 inline constexpr const char* kLevelCanvas = "LevelCanvas";
+inline constexpr const char* kDailyRewardsCanvas = "DailyRewardsCanvas";
 // Besides the registered panels, which are screens of the same names. The match builds its own
 // head-up canvas from the match content.
-inline constexpr std::array<const char*, 2> kSceneScreens = {kSplashCanvas, kLevelCanvas};
+inline constexpr std::array<const char*, 3> kSceneScreens = {kSplashCanvas, kLevelCanvas, kDailyRewardsCanvas};
 
 game::content::ScreenParts Parts(const SceneSettings& settings);
 // A canvas screen as a root object of the scene being built.

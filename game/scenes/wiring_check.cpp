@@ -22,8 +22,7 @@ constexpr std::string_view kNotBuiltYet[] = {
     // The level-end screens with stars, coins and the skip rule; the menu's controller; audio ads.
     "levelFailed", "LevelComplete", "Startobject",
     // Reward targets of screens still to come.
-    "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter", "ItemSelectionMultiplayer",
-    "ScratchSystemHandler", "MultiplayerUIManager", "ItemDetail", "DailyRewardsInterface", "GetFreeCoins",
+    "RewardedAdCounter", "ItemSelectionMultiplayer", "MultiplayerUIManager", "ItemDetail", "GetFreeCoins",
     "BallPowerPanel", "ItemSelectionManager.GaveReward",
 };
 
