@@ -9,7 +9,7 @@ namespace engine::ui {
 namespace {
 
 constexpr int kMaxCells = 512;
-constexpr float kShade = 0.86f;
+constexpr float kShade = 0.93f;
 
 }  // namespace
 
@@ -91,7 +91,7 @@ void ScratchMask::AppendDrawCommands(const Rect& screen, std::vector<UiDrawComma
             // A hair of overlap so neighbouring rows leave no seam when scaled.
             cmd.rect = {screen.x + cellW * static_cast<float>(start), screen.y + cellH * static_cast<float>(r),
                         cellW * static_cast<float>(c - start), cellH + 0.5f};
-            cmd.colour = (r / 2) % 2 == 0 ? colour : shaded;
+            cmd.colour = (r / 3) % 2 == 0 ? colour : shaded;
         }
     }
 }

@@ -6,8 +6,20 @@
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_module.h"
 #include "game/economy/scratch_system_handler.h"
+
+void ScratchSystem::Awake() {
+    engine::ui::ScratchMask* m = mask();
+    if (!m) m = gameObject()->AddComponent<engine::ui::ScratchMask>();
+    m->color = coverColour;
+    glm::vec2 size{1.0f};
+    if (auto* rt = GetComponent<engine::ui::RectTransform>()) size = rt->sizeDelta;
+    // Square cells: as many rows as the layer's shape gives the columns.
+    const int rows = size.x > 0.0f ? static_cast<int>(static_cast<float>(maskColumns) * size.y / size.x + 0.5f) : maskColumns;
+    m->Resize(maskColumns, rows);
+}
 
 engine::ui::ScratchMask* ScratchSystem::mask() const { return GetComponent<engine::ui::ScratchMask>(); }
 
@@ -64,6 +76,8 @@ void ScratchSystem::OnDisable() {
 void ScratchSystem::reflect(engine::Reflector<ScratchSystem>& r) {
     r.field("totalNumberOfChild", &ScratchSystem::totalNumberOfChild)
         .field("stampRadius", &ScratchSystem::stampRadius)
+        .field("maskColumns", &ScratchSystem::maskColumns)
+        .field("coverColour", &ScratchSystem::coverColour)
         .field("isPressed", &ScratchSystem::isPressed)
         .field("count", &ScratchSystem::count)
         .field("isScratched", &ScratchSystem::isScratched);

@@ -3,6 +3,7 @@
 // mask where the pointer is (a stroke from the last point, so a fast drag leaves no gaps) and
 // counts one stamp; after more than totalNumberOfChild stamps the layer goes and the card pays.
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
@@ -11,13 +12,17 @@
 class ScratchSystem : public engine::Component {
     TT_COMPONENT(ScratchSystem)
 public:
-    int totalNumberOfChild = 60;
+    int totalNumberOfChild = 90;
+    // Mask cells across the layer (rows follow the layer's shape).
+    int maskColumns = 80;
+    glm::vec4 coverColour{0.74f, 0.76f, 0.82f, 1.0f};
     // The stamp's radius, in widths of the layer.
     float stampRadius = 0.09f;
     bool isPressed = false;
     int count = 0;
     bool isScratched = false;
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 

@@ -173,9 +173,9 @@ void LeaderBoard::SnapIt() {
     const int rank = playerRank();
     if (rank > kRows - 2) return;
     // The player's row sits in the middle of the visible list.
-    const float visible = contentPanel && contentPanel->parent()
-                              ? contentPanel->parent()->GetComponent<engine::ui::RectTransform>()->sizeDelta.y
-                              : 0.0f;
+    const engine::GameObject* view = contentPanel ? contentPanel->parent() : nullptr;
+    const auto* viewRect = view ? view->GetComponent<engine::ui::RectTransform>() : nullptr;
+    const float visible = viewRect ? viewRect->sizeDelta.y : 0.0f;
     const float rowTop = rowHeight * static_cast<float>(PlayerRow(rank));
     placeList(std::max(0.0f, rowTop - visible * 0.5f + rowHeight * 0.5f));
 }
