@@ -1,4 +1,5 @@
 #include "game/content/level_layout.h"
+#include "game/menu/startobject.h"
 #include "game/scenes/persistent_ui.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_objects.h"
@@ -13,4 +14,6 @@ void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
     persistent_ui::Ensure(engine, settings);
     scene_screens::BuildCanvas(engine, settings, scene_screens::kDailyRewardsCanvas);
     scene_screens::Finish(engine);
+    // The menu's controller outlives the scene; its start steps run again on every return.
+    if (Startobject* menu = Startobject::instance.get()) menu->MenuSceneStarted();
 }

@@ -36,6 +36,7 @@
 #include "game/launcher/game_play_ui_controller.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/random_throughable_item_ui_manager.h"
+#include "game/menu/startobject.h"
 #include "game/play/environment_handler.h"
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
@@ -86,6 +87,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<ScratchSystemHandler>()
             .add<SoundManager>()
             .add<SoundSettings>()
+            .add<Startobject>()
             .add<TimeManager>()
             .add<TimeScaleManager>()
             .add<TovelAnalysisManager>()

@@ -20,7 +20,7 @@ using game::content::fitsKind;
 
 constexpr std::string_view kNotBuiltYet[] = {
     // The level-end screens with stars, coins and the skip rule; the menu's controller; audio ads.
-    "levelFailed", "LevelComplete", "Startobject",
+    "levelFailed", "LevelComplete",
     // Reward targets of screens still to come.
     "RewardedAdCounter", "ItemSelectionMultiplayer", "MultiplayerUIManager", "ItemDetail", "GetFreeCoins",
     "BallPowerPanel", "ItemSelectionManager.GaveReward",
