@@ -8,7 +8,7 @@
 #include "engine/platform/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 #include "game/core/my_constants.h"
@@ -73,10 +73,14 @@ void LeaderBoard::Awake() {
 
 void LeaderBoard::buildRows() {
     if (!contentPanel || !avatarAllBlocks.empty()) return;
-    // The list scrolls inside its view, cut to the view's rect.
-    if (engine::GameObject* view = contentPanel->parent())
-        if (!view->GetComponent<engine::ui::RectMask>()) view->AddComponent<engine::ui::RectMask>();
     ui::Place(*contentPanel, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, rowHeight * kRows}});
+    // The list scrolls by drag inside its view, cut to the view's rect.
+    if (engine::GameObject* view = contentPanel->parent()) {
+        if (!view->GetComponent<engine::ui::ScrollRect>()) {
+            auto* scroll = view->AddComponent<engine::ui::ScrollRect>();
+            scroll->content = contentPanel->GetComponent<engine::ui::RectTransform>();
+        }
+    }
     for (int i = 0; i < kRows; ++i) {
         const float y = -rowHeight * (static_cast<float>(i) + 0.5f);
         engine::GameObject& row = ui::CreatePanel(*contentPanel, "Row" + std::to_string(i), ui::palette::kClear,
@@ -175,9 +179,10 @@ void LeaderBoard::SnapIt() {
     // The player's row sits in the middle of the visible list.
     const engine::GameObject* view = contentPanel ? contentPanel->parent() : nullptr;
     const auto* viewRect = view ? view->GetComponent<engine::ui::RectTransform>() : nullptr;
-    const float visible = viewRect ? viewRect->sizeDelta.y : 0.0f;
+    const float visible = viewRect ? viewRect->rect().height : 0.0f;
     const float rowTop = rowHeight * static_cast<float>(PlayerRow(rank));
-    placeList(std::max(0.0f, rowTop - visible * 0.5f + rowHeight * 0.5f));
+    const float lowest = std::max(0.0f, rowHeight * kRows - visible);
+    placeList(std::clamp(rowTop - visible * 0.5f + rowHeight * 0.5f, 0.0f, lowest));
 }
 
 void LeaderBoard::placeList(float y) {

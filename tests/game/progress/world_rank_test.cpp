@@ -18,10 +18,10 @@ protected:
         s->maxUpgradeRank = maxRank;
         s->minUpgradeNumber = 3;
         s->maxUpgradeNumber = 4;
-        for (int i = 0; i < 5; ++i) {
-            s->rankList.emplace_back(child(panel, "R" + std::to_string(i))->AddComponent<engine::ui::Text>());
-            s->numberList.emplace_back(child(panel, "N" + std::to_string(i))->AddComponent<engine::ui::Text>());
-        }
+        for (const char* name : {"R0", "R1", "R2", "R3", "R4"})
+            s->rankList.emplace_back(child(panel, name)->AddComponent<engine::ui::Text>());
+        for (const char* name : {"N0", "N1", "N2", "N3", "N4"})
+            s->numberList.emplace_back(child(panel, name)->AddComponent<engine::ui::Text>());
         s->upgradeRankButton = child(panel, "Free");
         s->upgradeRankButtonWatchAd = child(panel, "Ad");
         s->plusNumberText = child(panel, "Plus")->AddComponent<engine::ui::Text>();
