@@ -56,6 +56,7 @@ constexpr const char* kInterruptions[] = {
     "PersistentUI/leaderboard_popup/Card/CloseButton",     // the world rank's climb
     "RateUsDialog/Dim/Box/LaterButton",                    // the rating prompt
     "AdsCanvas/InSceneAd/Card/CloseButton",                // the in-scene ad after an idle spell
+    "DailyRewardsCanvas/Calendar/Card/CloseButton",        // the daily gifts on the menu
 };
 // The longest test ad runs its countdown before it can be closed.
 constexpr double kAdSeconds = 40.0;

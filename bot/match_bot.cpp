@@ -163,8 +163,10 @@ bool MatchBot::watchVideo() {
     const MultiplayerUIManager* screens = MultiplayerUIManager::instance.get();
     const auto offerShown = [&] { return screens && screens->InsufficientCoinsPanel && screens->InsufficientCoinsPanel->activeInHierarchy(); };
     for (int attempt = 1; attempt < kVideoAttempts; ++attempt) {
-        // The offer goes away with the no-video dialog: the stake button brings it back.
-        if (!offerShown() && (!finger_.click(kStakeButton).empty() || !stepUntil(engine_, offerShown, kMenuLimit))) break;
+        // A test ad coming up on the way home takes the press: close it first.
+        if (adShowing() && !closeAd()) return false;
+        // The stake button brings up the offer, also after the no-video dialog took it away.
+        if (!offerShown() && (!finger_.click(kStakeButton).empty() || !stepUntil(engine_, offerShown, kNoVideoWait))) continue;
         if (const std::string problem = finger_.click(kVideoButton); !problem.empty()) break;
         if (stepUntil(engine_, [&] { return adShowing(); }, kNoVideoWait)) return true;
         if (const engine::GameObject* ok = noVideoOk(); ok && !finger_.click(engine_.world().PathOf(ok)).empty()) break;
@@ -201,11 +203,7 @@ bool MatchBot::enterMatch() {
         return false;
     const MultiplayerUIManager* screens = MultiplayerUIManager::instance.get();
     if (screens && balance() < screens->betAmount) {
-        if (!clickAndWait(kStakeButton, "the video offer", [&] { return screens->InsufficientCoinsPanel &&
-                                                                        screens->InsufficientCoinsPanel->activeInHierarchy(); },
-                          kMenuLimit) ||
-            !payTheStake())
-            return false;
+        if (!payTheStake()) return false;
         // The offer puts itself away a while after the video.
         stepUntil(engine_, [&] { return !screens->InsufficientCoinsPanel->activeInHierarchy(); }, kAdLimit);
     }

@@ -44,6 +44,7 @@ enum class TextureKind {
     Gradient,  // primary to secondary
     Checker,   // cells of primary and secondary
     Noise,     // smooth tileable noise between primary and secondary (wood, sand, metal)
+    Disc,      // a round disc of primary, clear outside; with a radial fill, a pie slice
 };
 
 // The direction in which the colours change: Vertical gives horizontal bands and a

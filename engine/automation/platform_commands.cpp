@@ -1,5 +1,6 @@
 #include "engine/automation/platform_commands.h"
 
+#include "engine/automation/clock_commands.h"
 #include "engine/automation/driver.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/engine.h"
@@ -22,6 +23,7 @@ bool flagArg(const Json& request, const char* name) {
 }  // namespace
 
 void AddPlatformCommands(Engine& engine, AutomationDriver& driver) {
+    AddClockCommands(engine, driver);
     Engine* e = &engine;
     if (!driver.hasCommand("network")) {
         driver.addCommand("network", "{online:true|false, carrier:bool?}: what the network reachability reports",

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/wall_clock.h"
+
 namespace engine {
 
 struct DeviceProfile {
@@ -39,6 +41,8 @@ public:
 
     DeviceProfile device;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    // Calendar time; tests and the driver may set it.
+    WallClock wallClock;
 
     // The network as the operating system reports it; the window's desktop is always online,
     // the driver and tests switch it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/log/log.h"
@@ -244,6 +245,14 @@ Image generateTexture(const TextureDesc& d, const LabelFont* font) {
                 return mixColour(d.primary, d.secondary, glm::smoothstep(0.2f, 0.8f, fractalNoise(uv, repeat, d.seed)));
             });
         case TextureKind::Label: return paintLabel(d, font);
+        case TextureKind::Disc:
+            return paint(size, [&](glm::vec2 uv) {
+                // One pixel of soft edge keeps the rim smooth.
+                const float edge = 0.5f - glm::length(uv - glm::vec2(0.5f));
+                glm::vec4 c = d.primary;
+                c.a *= glm::clamp(edge * static_cast<float>(size.x) + 0.5f, 0.0f, 1.0f);
+                return c;
+            });
     }
     return Image(1, 1, {255, 255, 255, 255});
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/immediate_text.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scratch_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/slider.h"
@@ -137,6 +138,7 @@ void drawTree(const GameObject& go, const UiFrame& frame, std::vector<UiDrawComm
         if (isExactly<Image>(*g)) drawImage(*static_cast<const Image*>(g), frame, out);
         else if (isExactly<Text>(*g)) drawText(*static_cast<const Text*>(g), frame, out);
         else if (const auto* image = dynamic_cast<const Image*>(g)) drawImage(*image, frame, out);
+        else if (const auto* mask = dynamic_cast<const ScratchMask*>(g)) mask->AppendDrawCommands(frame.screenRect(), out);
         else if (const auto* text = dynamic_cast<const Text*>(g)) drawText(*text, frame, out);
     }
     const bool clip = w.clipsChildren();

@@ -16,9 +16,10 @@ void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
     scene_objects::Light(engine);
     const bool returning = UI_Manager::instance.get() != nullptr;
     persistent_ui::Ensure(engine, settings);
+    scene_screens::BuildCanvas(engine, settings, scene_screens::kDailyRewardsCanvas);
+    scene_screens::Finish(engine);
     // The menu's controller lives on the run-wide menu panel: its start steps run on every
     // menu load, the first one through its own start.
     if (returning)
         if (Startobject* menu = engine.world().FindObjectOfType<Startobject>(true)) menu->MenuSceneStarted();
-    scene_screens::Finish(engine);
 }

@@ -40,6 +40,9 @@
 #include "game/economy/ball_selection_manager.h"
 #include "game/economy/car_selection.h"
 #include "game/economy/item_detail.h"
+#include "game/economy/daily_rewards.h"
+#include "game/economy/daily_rewards_interface.h"
+#include "game/economy/fortune_wheel_manager.h"
 #include "game/economy/item_selection_manager.h"
 #include "game/economy/no_video_alert_dialog_manager.h"
 #include "game/economy/purchaser.h"
@@ -51,6 +54,9 @@
 #include "game/launcher/random_throughable_item_ui_manager.h"
 #include "game/match/item_selection_multiplayer.h"
 #include "game/match/multiplayer_ui_manager.h"
+#include "game/economy/scratch_system.h"
+#include "game/economy/scratch_system_handler.h"
+#include "game/menu/startobject.h"
 #include "game/play/environment_handler.h"
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
@@ -61,7 +67,6 @@
 #include "game/economy/get_free_coins.h"
 #include "game/menu/bottom_bar.h"
 #include "game/menu/newmodeunlock.h"
-#include "game/menu/startobject.h"
 #include "game/progress/episode_info.h"
 #include "game/progress/episode_selection.h"
 #include "game/progress/level_complete.h"
@@ -79,12 +84,16 @@
 #include "game/ui_anim/tween_position.h"
 #include "game/ui_anim/tween_rotation.h"
 #include "game/ui_anim/tween_scaling.h"
+#include "game/progress/achievements_system_custom.h"
+#include "game/progress/leader_board.h"
+#include "game/progress/world_rank_screen.h"
 
 const game::content::ComponentCatalogue& ScreenComponentTypes() {
     // A fixed table, made on first use.
     static const game::content::ComponentCatalogue types = [] {
         game::content::ComponentCatalogue c;
-        c.add<ActiveSwitch>()
+        c.add<AchievementsSystemCustom>()
+            .add<ActiveSwitch>()
             .add<AdController>()
             .add<AnalyticsManager>()
             .add<AudioMobManager>()
@@ -103,9 +112,12 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<BallPowerPanel>()
             .add<BallSelectionManager>()
             .add<CarSelection>()
+            .add<DailyRewards>()
+            .add<DailyRewardsInterface>()
             .add<EnvironmentHandler>()
             .add<ExitButtonEvents>()
             .add<FillingLevelCompleteBar>()
+            .add<FortuneWheelManager>()
             .add<FPSDisplay>()
             .add<GameManager>()
             .add<GamePlayUIController>()
@@ -118,6 +130,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<ItemDetail>()
             .add<ItemSelectionManager>()
             .add<ItemSelectionMultiplayer>()
+            .add<LeaderBoard>()
             .add<LevelBuilder>()
             .add<LevelComplete>()
             .add<levelFailed>()
@@ -145,6 +158,8 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<SoundSettings>()
             .add<StarShape>()
             .add<StarsShow>()
+            .add<ScratchSystem>()
+            .add<ScratchSystemHandler>()
             .add<Startobject>()
             .add<TimeManager>()
             .add<TimeScaleManager>()
@@ -162,7 +177,8 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<UI_Manager>()
             .add<UnlockTheBall>()
             .add<UiController>()
-            .add<UpdateText>();
+            .add<UpdateText>()
+            .add<WorldRankScreen>();
         return c;
     }();
     return types;

@@ -18,9 +18,11 @@ inline constexpr const char* kLevelCanvas = "LevelCanvas";
 // The services' screens, made with the ad object and kept for the whole run.
 inline constexpr const char* kAdsCanvas = "AdsCanvas";
 inline constexpr const char* kNoInternetCanvas = "NoInternetCanvas";
+inline constexpr const char* kDailyRewardsCanvas = "DailyRewardsCanvas";
 // Besides the registered panels, which are screens of the same names. The match builds its own
 // head-up canvas from the match content.
-inline constexpr std::array<const char*, 4> kSceneScreens = {kSplashCanvas, kLevelCanvas, kAdsCanvas, kNoInternetCanvas};
+inline constexpr std::array<const char*, 5> kSceneScreens = {kSplashCanvas, kLevelCanvas, kAdsCanvas, kNoInternetCanvas,
+                                                             kDailyRewardsCanvas};
 
 game::content::ScreenParts Parts(const SceneSettings& settings);
 // A canvas screen as a root object of the scene being built.

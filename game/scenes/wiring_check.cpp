@@ -20,8 +20,7 @@ using game::content::fitsKind;
 
 constexpr std::string_view kNotBuiltYet[] = {
     // Reward targets of screens still to come.
-    "WorldRankScreen", "FortuneWheelManager", "RewardedAdCounter",
-    "ScratchSystemHandler", "DailyRewardsInterface",
+    "RewardedAdCounter",
 };
 
 bool notBuilt(std::string_view type, std::string_view method) {

@@ -124,7 +124,7 @@ TEST_F(BallShopFlowTest, PrivacyThenABallBoughtAndThrownThenRemoveAdsForGood) {
         ads(),                                                                        // 1
         step(3.0),                                                                    // 2
         {{"cmd", "scene"}},                                                           // 3
-        ads(),                                                                        // 4
+        click("DailyRewardsCanvas/Calendar/Card/CloseButton"),                        // 4: the daily gifts, for later
         click("PersistentUI/main_menu/PlayButton"),                                   // 5
         step(1.5),                                                                    // 6
         click("PersistentUI/episode_selection/Card/PlayButton"),                      // 7
@@ -139,7 +139,7 @@ TEST_F(BallShopFlowTest, PrivacyThenABallBoughtAndThrownThenRemoveAdsForGood) {
     ASSERT_EQ(later.size(), 23u);
     EXPECT_EQ(later[3]["name"], "2-Main") << "no privacy question on a later start";
     EXPECT_TRUE(later[1]["sdk"]["hasUserConsent"].get<bool>()) << "the stored answer reaches the SDK again";
-    for (int i : {1, 4, 21}) {
+    for (int i : {1, 21}) {
         EXPECT_FALSE(bannerVisible(later[static_cast<std::size_t>(i)])) << i;
         EXPECT_FALSE(fullScreenShowing(later[static_cast<std::size_t>(i)])) << i;
     }

@@ -153,6 +153,8 @@ bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
     return done();
 }
 
+constexpr const char* kCalendarClose = "DailyRewardsCanvas/Calendar/Card/CloseButton";
+
 void openTheFirstLevel(Game& game) {
     ASSERT_TRUE(game.click("PersistentUI/main_menu/PlayButton"));
     game.step(1.5);  // the play button's interstitial closes itself
@@ -196,7 +198,11 @@ TEST_F(FirstSessionTest, TutorialALevelWonAndClaimedAndTheSameProgressOnTheNextS
         EXPECT_FALSE(game.open("tennis_ball_panel"));
         EXPECT_FALSE(game.open("hud_bar"));
         ASSERT_TRUE(game.open("episode_selection"));
-
+        // The menu greets a returning player with the daily gifts; this one leaves them for later.
+        game.step(0.5);
+        if (game.shown(kCalendarClose)) {
+            ASSERT_TRUE(game.click(kCalendarClose));
+        }
         // The menu is usable: back to it, then on to the first level again.
         ASSERT_TRUE(game.click("PersistentUI/episode_selection/Card/BackButton"));
         game.step(0.5);

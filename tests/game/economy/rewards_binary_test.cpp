@@ -1,0 +1,207 @@
+// The reward screens through the real binary and its automation driver, played by clicks and
+// pointer drags: the daily calendar across a day of the settable clock, the wheel reached from
+// the level-complete offer, and a scratch card rubbed through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+class RewardsBinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = ::testing::TempDir() + "tintoss-rewards-" + std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs the requests in one game; the answers in order (the last one answers "quit").
+    std::vector<Json> run(const std::vector<Json>& requests) {
+        const std::string script = dir + "/script.in";
+        {
+            std::ofstream out(script);
+            // A returning player: both start-up questions answered already (their answers are dropped).
+            out << R"({"cmd":"prefs_set","key":"ISPrivacyPolicyManged","value":1})" << '\n';
+            out << R"({"cmd":"prefs_set","key":"GoogleAppTracking","value":1})" << '\n';
+            for (const Json& r : requests) out << r.dump() << '\n';
+            out << R"({"cmd":"quit"})" << '\n';
+        }
+        const std::string cmd =
+            std::string(TINTOSS_BINARY) + " --headless --automation --data-dir " + dir + " < " + script + " 2>/dev/null";
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::vector<Json> answers;
+        if (!pipe) return answers;
+        char line[1 << 17];
+        while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
+        EXPECT_EQ(::pclose(pipe), 0);
+        answers.erase(answers.begin(), answers.begin() + std::min<std::ptrdiff_t>(2, std::ssize(answers)));
+        return answers;
+    }
+    static Json step(double seconds) { return {{"cmd", "step"}, {"seconds", seconds}}; }
+    static Json frames(int n) { return {{"cmd", "step"}, {"frames", n}}; }
+    static Json click(const std::string& path) { return {{"cmd", "click"}, {"path", path}}; }
+    static Json prefInt(const char* key, int value) {
+        return {{"cmd", "prefs_set"}, {"key", key}, {"value", value}, {"type", "int"}};
+    }
+    static Json prefGet(const char* key) { return {{"cmd", "prefs_get"}, {"key", key}}; }
+    static Json pointer(const char* action, double x, double y) {
+        return {{"cmd", "pointer"}, {"action", action}, {"x", x}, {"y", y}};
+    }
+    // Every answer ok; otherwise the first that is not, for the message.
+    static std::string firstFault(const std::vector<Json>& answers, const std::vector<Json>& requests) {
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            if (!answers[i].value("ok", false))
+                return (i < requests.size() ? requests[i].dump() : std::string("quit")) + " -> " + answers[i].dump();
+        return {};
+    }
+
+    std::string dir;
+};
+
+TEST_F(RewardsBinaryTest, TheCalendarGivesDayOneAndADayLaterDayTwo) {
+    const std::string calendar = "DailyRewardsCanvas/Calendar/";
+    const std::vector<Json> script = {
+        {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
+        prefInt("menuTutorial", 1),
+        {{"cmd", "clock_set"}, {"utc", "2026-12-25T10:00:00Z"}, {"frozen", true}},
+        step(3.7),
+        click(calendar + "Card/ClaimButton"),
+        step(0.5),
+        click(calendar + "RewardPanel/Box/OkButton"),
+        step(3.0),
+        prefGet("TotalScoreCounter"),                                        // 8
+        {{"cmd", "clock_set"}, {"utc", "2026-12-26T09:59:00Z"}},
+        step(0.5),
+        {{"cmd", "find"}, {"path", calendar + "Card/ClaimButton"}, {"inactive", true}},  // 11
+        {{"cmd", "clock_set"}, {"advanceSeconds", 60}},
+        step(0.5),
+        click(calendar + "Card/ClaimButton"),
+        step(0.5),
+        click(calendar + "RewardPanel/Box/OkButton"),
+        prefGet("TotalScoreCounter"),                                        // 17
+        prefGet("LastReward"),                                               // 18
+        {{"cmd", "clock_set"}, {"utc", "not a time"}},                        // 19
+    };
+    const auto a = run(script);
+    ASSERT_EQ(a.size(), script.size() + 1);
+    const std::vector<Json> allButLast(a.begin(), a.end() - 2);
+    EXPECT_EQ(firstFault(allButLast, script), "");
+    EXPECT_EQ(a[8]["value"], 50) << "day 1";
+    EXPECT_EQ(a[11]["objects"][0]["activeSelf"], false) << "at 09:59 the next day nothing is due yet";
+    EXPECT_EQ(a[17]["value"], 150) << "day 2 adds 100";
+    EXPECT_EQ(a[18]["value"], 2);
+    EXPECT_EQ(a[19]["ok"], false) << "a bad time is refused with a message";
+}
+
+TEST_F(RewardsBinaryTest, TheWheelOfferLeadsToTheMenuWhereASpinPaysItsSector) {
+    const std::vector<Json> script = {
+        {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
+        // Every ball sector pays coins, so the balance tells the sector.
+        prefInt("Ball18", 1), prefInt("Ball19", 1), prefInt("Ball20", 1),
+        step(3.7),
+        click("PersistentUI/main_menu/PlayButton"),
+        step(1.5),  // its interstitial closes itself
+        click("PersistentUI/episode_selection/Card/PlayButton"),
+        step(0.5),
+        click("PersistentUI/level_selection/Card/List/Content/Level1"),
+        step(3.0),
+        // The level is won as the level controller counts its last target down.
+        {{"cmd", "set"}, {"component", "GameManager"}, {"field", "cannum"}, {"value", 1}},
+        {{"cmd", "call"}, {"component", "GameManager"}, {"method", "reduceCannum"}, {"args", Json::array()}},
+        step(4.0),
+        click("PersistentUI/level_complete/SpinOffer"),
+        step(3.0),
+        {{"cmd", "scene"}},                                                   // 16
+        // Back in the menu after a first level, the day's gift waits on top; it is left for later.
+        click("DailyRewardsCanvas/Calendar/Card/CloseButton"),
+        click("PersistentUI/BottomBarPanel/SpinWheelButton"),
+        step(0.3),
+        prefGet("TotalScoreCounter"),                                        // 20
+        click("PersistentUI/spinner_popup/Card/SpinButton"),
+        step(2.0),
+        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "_isStarted"}},  // 23
+        step(2.5),
+        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "drawnSector"}},  // 25
+        prefGet("TotalScoreCounter"),                                        // 26
+        step(3.0),
+        click("PersistentUI/spinner_popup/Card/BackButton"),
+        step(3.0),
+        {{"cmd", "scene"}},                                                   // 30
+    };
+    const auto a = run(script);
+    ASSERT_EQ(a.size(), script.size() + 1);
+    ASSERT_EQ(firstFault(a, script), "");
+    EXPECT_EQ(a[16]["name"], "2-Main");
+    EXPECT_EQ(a[23]["value"], true) << "still turning after 2 s";
+    // The coins of the sector angles 36, 72, 108, 180, 216, 252, 288, 324, 0 (balls owned).
+    constexpr int kCoinsBySector[] = {60, 50, 50, 90, 70, 80, 80, 100, 30};
+    const int sector = a[25]["value"].get<int>();
+    ASSERT_GE(sector, 0);
+    ASSERT_LT(sector, 9);
+    EXPECT_EQ(a[26]["value"].get<int>() - a[20]["value"].get<int>(), kCoinsBySector[sector]);
+    EXPECT_EQ(a[30]["name"], "3-Gameplay") << "closing the wheel reached from the offer plays the next level";
+}
+
+TEST_F(RewardsBinaryTest, DraggingTheFingerOverTheCardUncoversItAndPaysThePrize) {
+    std::vector<Json> script = {
+        step(3.7),
+        click("PersistentUI/BottomBarPanel/ScratcherButton"),
+        frames(2),
+        {{"cmd", "find"}, {"path", "PersistentUI/scratcher_popup/Card/CardArea/ScratchLayer"}},  // 3
+    };
+    const auto where = run(script);
+    ASSERT_EQ(where.size(), script.size() + 1);
+    ASSERT_EQ(firstFault(where, script), "");
+    const double x = where[3]["objects"][0]["position"][0].get<double>();
+    const double y = where[3]["objects"][0]["position"][1].get<double>();
+
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    script = {step(3.7), click("PersistentUI/BottomBarPanel/ScratcherButton"), frames(2), pointer("down", x - 300, y + 150)};
+    // Back and forth across the card, one move a frame.
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int i = 0; i <= 20; ++i) {
+            const double t = pass % 2 == 0 ? i / 20.0 : 1.0 - i / 20.0;
+            script.push_back(pointer("move", x - 300 + 600 * t, y + 150 - 100 * pass));
+            script.push_back(frames(1));
+        }
+        if (pass == 1)
+            script.push_back({{"cmd", "get"},
+                              {"object", "PersistentUI/scratcher_popup/Card/CardArea/ScratchLayer"},
+                              {"component", "ScratchMask"},
+                              {"field", "clearedFraction"}});
+    }
+    script.push_back(pointer("up", x, y));
+    script.push_back(step(0.5));
+    const std::size_t coinsAt = script.size();
+    script.push_back(prefGet("TotalScoreCounter"));
+    script.push_back(prefGet("Ball17"));
+    script.push_back({{"cmd", "find"}, {"path", "PersistentUI/scratcher_popup/Card/BackButton"}, {"inactive", true}});
+    const auto a = run(script);
+    ASSERT_EQ(a.size(), script.size() + 1);
+    ASSERT_EQ(firstFault(a, script), "");
+    double halfway = -1.0;
+    for (const Json& answer : a)
+        if (answer.contains("value") && answer["value"].is_number_float()) halfway = answer["value"].get<double>();
+    EXPECT_GT(halfway, 0.2) << "the rubbed half is uncovered";
+    EXPECT_LT(halfway, 0.9) << "and the rest is not";
+    const bool coinsPaid = a[coinsAt]["value"] == 100;
+    const bool ballGiven = a[coinsAt + 1]["value"] == 1;
+    EXPECT_TRUE(coinsPaid != ballGiven) << "exactly one prize: " << a[coinsAt].dump() << a[coinsAt + 1].dump();
+    EXPECT_EQ(a[coinsAt + 2]["objects"][0]["activeSelf"], true) << "the collect button comes";
+}
+
+}  // namespace
