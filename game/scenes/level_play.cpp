@@ -28,6 +28,7 @@
 #include "game/launcher/move_ball.h"
 #include "game/launcher/random_throughable_item_ui_manager.h"
 #include "game/launcher/random_throughable_object_manager.h"
+#include "game/launcher/table_ball_rack.h"
 #include "game/launcher/through_objects.h"
 #include "game/play/ball_skins.h"
 #include "game/play/camera_shake.h"
@@ -58,9 +59,9 @@ const vec3 kOrigin = toVec(layout::kLevelOrigin);
 const vec3 kReady = toVec(layout::kBallReadyPosition);
 constexpr float kBallDiameter = 2.0f * layout::kBallRadius;
 
-// The "Shoot" zone around the ready ball, in ball diameters: narrow enough that the table balls
-// beside it can still be picked.
-constexpr vec3 kShootZone{1.8f, 2.0f, 2.0f};
+// The "Shoot" zone around the ready ball, in ball diameters: a ray at any table ball beside it,
+// seen from the camera, passes clear of it.
+constexpr vec3 kShootZone{1.3f, 1.6f, 1.0f};
 constexpr float kReadyBallSlide = 0.3f;
 // Where a slow flick starts its ball: a little up and ahead of the ready ball.
 constexpr vec3 kSlowThrowStart{0.0f, 1.12f, 0.25f};
@@ -313,6 +314,8 @@ private:
             launcher->speed = kTableBallSlideSpeed;
             *slots[i] = ball;
         }
+        // The balls beside the ready ball are laid out first and put away last.
+        all->AddComponent<TableBallRack>()->balls = {gm_.ball2, gm_.ball3, gm_.ball1, gm_.ball4};
     }
 
     GameObject* itemTemplate(const std::string& name, engine::MeshShape mesh, vec3 size, vec4 colour) {
