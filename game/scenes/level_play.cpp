@@ -36,6 +36,7 @@
 #include "game/play/contacts/bottom_cube_object.h"
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
+#include "game/play/hit_feedback.h"
 #include "game/play/level_builder.h"
 #include "game/play/obstacles/destroy.h"
 #include "game/play/obstacles/object_auto_destroy.h"
@@ -194,6 +195,20 @@ private:
         burst(*hitEffect_, {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 24, 2.5f, 0.05f).playOnAwake = true;
         hitEffect_->AddComponent<Destroy>()->timeToDestroy = 1.0f;
 
+        // Where a ball meets a can: a grey puff and a few sparks.
+        impactEffect_ = world_.CreateObject("ImpactEffect", templates_);
+        auto& dust = burst(*impactEffect_, {0.85f, 0.82f, 0.76f, 0.75f}, {0.6f, 0.58f, 0.55f, 0.0f}, 14, 1.2f, 0.09f);
+        dust.playOnAwake = true;
+        dust.startLifetime = 0.45f;
+        dust.gravityModifier = -0.05f;
+        GameObject* sparks = world_.CreateObject("Sparks", impactEffect_);
+        auto& spark = burst(*sparks, {1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 0.55f, 0.15f, 0.0f}, 10, 3.2f, 0.035f);
+        spark.playOnAwake = true;
+        spark.startLifetime = 0.3f;
+        spark.gravityModifier = 1.0f;
+        spark.look = engine::ParticleSystem::Look::Disc;
+        impactEffect_->AddComponent<Destroy>()->timeToDestroy = 1.0f;
+
         bombEffect_ = world_.CreateObject("BombEffect", templates_);
         auto& bomb = burst(*bombEffect_, {1.0f, 0.75f, 0.2f, 1.0f}, {0.35f, 0.1f, 0.05f, 0.0f}, 90, 5.0f, 0.12f);
         bomb.playOnAwake = true;
@@ -226,6 +241,7 @@ private:
         body->setMass(kThrownBallMass);
         body->setDrag(kThrownBallDrag);
         ball->AddComponent<Ball>()->hitEffect = hitEffect_;
+        ball->AddComponent<HitFeedback>()->impactEffect = impactEffect_;
         world_.CreateObject("Core", ball);
         // Child 1: the streak a fast throw leaves behind.
         GameObject* trail = world_.CreateObject("Trail", ball);
@@ -466,6 +482,7 @@ private:
     GameManager& gm_;
     GameObject* templates_ = nullptr;
     GameObject* hitEffect_ = nullptr;
+    GameObject* impactEffect_ = nullptr;
     GameObject* bombEffect_ = nullptr;
     GameObject* scorePopup_ = nullptr;
     GameObject* target_ = nullptr;
