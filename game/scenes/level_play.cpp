@@ -62,7 +62,7 @@ constexpr float kBallDiameter = 2.0f * layout::kBallRadius;
 
 // The "Shoot" zone around the ready ball, in ball diameters: a ray at any table ball beside it,
 // seen from the camera, passes clear of it.
-constexpr vec3 kShootZone{1.3f, 1.6f, 1.0f};
+constexpr vec3 kShootZone{1.45f, 2.0f, 2.0f};
 constexpr float kReadyBallSlide = 0.3f;
 // Where a slow flick starts its ball: a little up and ahead of the ready ball.
 constexpr vec3 kSlowThrowStart{0.0f, 1.12f, 0.25f};
