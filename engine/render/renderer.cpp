@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -175,6 +177,7 @@ struct Renderer::Impl {
     ShadowMap shadowMap;
     glm::mat4 lightViewProjection{1.0f};
     bool shadowsDrawn = false;
+    std::uint64_t shadowMapKey = 0;
     GLint skyTop, skyBottom, compositeFrame, particleView, particleViewProjection;
 
     std::array<ShapeBuffers, kShapeKindCount> shapes;
@@ -254,7 +257,9 @@ struct Renderer::Impl {
             scaled ? glm::max(glm::ivec2(glm::vec2(full) * renderScale + 0.5f), glm::ivec2(1)) : full;
         const bool offscreen = scaled && ensureTarget(sceneSize);
 
-        drawShadowMap(s);
+        // The map drawn after the last frame serves this one: a software renderer need not
+        // finish the light's pass before it starts the camera's. Only the first frame waits.
+        if (!shadowsDrawn) drawShadowMap(s);
         glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? target.framebuffer.get() : 0);
         const glm::ivec2 viewport = offscreen ? sceneSize : full;
         resetState(viewport);
@@ -265,8 +270,14 @@ struct Renderer::Impl {
         const glm::mat4 viewProjection = s.camera.projectionMatrix(aspect) * view;
         drawItems(s, view, viewProjection);
         drawParticles(s, view, viewProjection);
+        drawShadowMap(s);
 
-        if (offscreen) composite(full);
+        if (offscreen) {
+            composite(full);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, full.x, full.y);
+        }
         glFrontFace(GL_CCW);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
@@ -302,10 +313,39 @@ struct Renderer::Impl {
         ++stats.drawCalls;
     }
 
+    // What the shadow map depends on, to a millimetre: a scene at rest (bodies settling by
+    // hairs included) keeps its map, which spares a software renderer a pass and a framebuffer
+    // switch every frame.
+    static std::uint64_t shadowKey(const RenderScene& s, const glm::mat4& light) {
+        std::uint64_t key = 1469598103934665603ull;
+        const auto mix = [&key](float value, float step) {
+            const auto q = static_cast<std::int64_t>(std::lround(value / step));
+            key = (key ^ static_cast<std::uint64_t>(q)) * 1099511628211ull;
+        };
+        const auto mixMatrix = [&mix](const glm::mat4& m) {
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r) mix(m[c][r], 1.0f / 512.0f);
+            for (int r = 0; r < 3; ++r) mix(m[3][r], 0.001f);
+        };
+        mixMatrix(light);
+        for (const DrawItem& item : s.items) {
+            if (!item.castsShadow || isSeeThrough(item)) continue;
+            mix(static_cast<float>(item.shape), 1.0f);
+            mixMatrix(item.model);
+        }
+        return key;
+    }
+
     void drawShadowMap(const RenderScene& s) {
-        shadowsDrawn = false;
-        if (!shadowMap.ready) return;
-        lightViewProjection = lightViewProjectionFor(s);
+        if (!shadowMap.ready) {
+            shadowsDrawn = false;
+            return;
+        }
+        const glm::mat4 light = lightViewProjectionFor(s);
+        const std::uint64_t key = shadowKey(s, light);
+        if (shadowsDrawn && key == shadowMapKey) return;
+        shadowMapKey = key;
+        lightViewProjection = light;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer.get());
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glDisable(GL_SCISSOR_TEST);

@@ -84,12 +84,9 @@ float mapOcclusion(vec3 p, vec3 n, vec3 toLight) {
     vec4 l = uLightViewProjection * vec4(p + n * 0.02, 1.0);
     vec3 m = l.xyz / l.w * 0.5 + 0.5;
     if (m.x <= 0.0 || m.x >= 1.0 || m.y <= 0.0 || m.y >= 1.0) return 0.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(m.xy + vec2(x, y) * uShadowTexel, m.z - 0.0015));
+    float lit = texture(uShadowMap, vec3(m.xy, m.z - 0.0015));
     // Faces turned from the light are dark from the diffuse term already.
-    return (1.0 - lit / 9.0) * smoothstep(-0.05, 0.25, facing);
+    return (1.0 - lit) * smoothstep(-0.05, 0.25, facing);
 }
 
 void main() {
