@@ -36,6 +36,7 @@ DrawItem item(ShapeKind shape, glm::mat4 model, glm::vec4 colour, float gloss, b
     d.colour = colour;
     d.gloss = gloss;
     d.castsBlobShadow = shadow;
+    d.castsShadow = shadow;
     return d;
 }
 

@@ -33,7 +33,8 @@ struct DrawItem {
     TextureDesc texture;      // kind None: plain colour
     glm::vec2 uvScale{1.0f};  // how often the texture repeats across the shape
     float gloss = 0.25f;      // 0 matte .. 1 polished
-    bool castsBlobShadow = false;
+    bool castsShadow = false;      // into the light's shadow map
+    bool castsBlobShadow = false;  // the fallback where no shadow map can be made
 };
 
 enum class ParticleStyle {
@@ -112,7 +113,10 @@ struct RenderScene {
     glm::vec3 ambient{0.36f, 0.39f, 0.46f};  // light from the sky; the ground side gets a darker share
     SkyGradient sky;
     Fog fog;
-    float shadowStrength = 0.55f;  // how dark a blob shadow gets at contact, 0..1
+    float shadowStrength = 0.55f;  // how dark a shadow gets, 0..1
+    // The shadow map covers a sphere this far ahead of the camera, this big.
+    float shadowFocusDistance = 5.5f;
+    float shadowRadius = 5.5f;
     std::vector<DrawItem> items;
     std::vector<QuadParticle> particles;
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+#include <optional>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -61,6 +65,7 @@ struct SceneUniforms {
     GLint lightDirection, lightColour, ambient, cameraPosition;
     GLint fogEnabled, fogColour, fogRange;
     GLint shadowStrength, shadowSlant, casterCount, casterA, casterB;
+    GLint shadowMapOn, shadowMap, lightViewProjection, shadowTexel;
 
     explicit SceneUniforms(GLuint p)
         : model(glGetUniformLocation(p, "uModel")),
@@ -81,14 +86,72 @@ struct SceneUniforms {
           shadowSlant(glGetUniformLocation(p, "uShadowSlant")),
           casterCount(glGetUniformLocation(p, "uCasterCount")),
           casterA(glGetUniformLocation(p, "uCasterA")),
-          casterB(glGetUniformLocation(p, "uCasterB")) {}
+          casterB(glGetUniformLocation(p, "uCasterB")),
+          shadowMapOn(glGetUniformLocation(p, "uShadowMapOn")),
+          shadowMap(glGetUniformLocation(p, "uShadowMap")),
+          lightViewProjection(glGetUniformLocation(p, "uLightViewProjection")),
+          shadowTexel(glGetUniformLocation(p, "uShadowTexel")) {}
 };
 
+// Enough for a can to be a score of texels wide across the play area; a software renderer
+// fills it once a frame.
+constexpr int kShadowMapSize = 1024;
+constexpr GLsizei kSceneSamples = 4;
+
+struct ShadowMap {
+    GlFramebuffer framebuffer;
+    GlTexture depth;
+    bool ready = false;
+};
+
+ShadowMap makeShadowMap() {
+    ShadowMap map{makeFramebuffer(), makeTexture(), false};
+    glBindTexture(GL_TEXTURE_2D, map.depth.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.depth.get(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    map.ready = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!map.ready) Log::warning("renderer: no shadow map here; shadows fall back to soft blobs");
+    return map;
+}
+
+// An orthographic view along the light over the sphere the camera looks into, moved in whole
+// texels so a still scene's shadow edges stay still while the camera shakes.
+glm::mat4 lightViewProjectionFor(const RenderScene& s) {
+    const glm::vec3 direction = glm::normalize(s.light.direction);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const float radius = std::max(s.shadowRadius, 0.5f);
+    const glm::mat4 turn = glm::lookAtLH(glm::vec3(0.0f), direction, up);
+    const glm::vec3 focus = s.camera.position + s.camera.forward() * s.shadowFocusDistance;
+    glm::vec3 centre = glm::vec3(turn * glm::vec4(focus, 1.0f));
+    const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    const float depth = 4.0f * radius;
+    const glm::mat4 view = glm::translate(glm::mat4(1.0f), -glm::vec3(centre.x, centre.y, centre.z - depth)) * turn;
+    return glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * depth) * view;
+}
+
+// The reduced-resolution scene: drawn multisampled, resolved into a texture, scaled up.
 struct OffscreenTarget {
     GlFramebuffer framebuffer;
-    GlTexture colour;
+    GlRenderbuffer colourSamples;
     GlRenderbuffer depth;
+    GlFramebuffer resolved;
+    GlTexture colour;
     glm::ivec2 size{0};
+    GLsizei samples = 0;
 };
 
 bool isSeeThrough(const DrawItem& item) {
@@ -108,7 +171,13 @@ struct Renderer::Impl {
     GlProgram skyProgram;
     GlProgram compositeProgram;
     GlProgram particleProgram;
+    GlProgram shadowProgram;
     SceneUniforms scene;
+    GLint shadowLightModel;
+    ShadowMap shadowMap;
+    glm::mat4 lightViewProjection{1.0f};
+    bool shadowsDrawn = false;
+    std::uint64_t shadowMapKey = 0;
     GLint skyTop, skyBottom, compositeFrame, particleView, particleViewProjection;
 
     std::array<ShapeBuffers, kShapeKindCount> shapes;
@@ -136,12 +205,15 @@ struct Renderer::Impl {
     int cullState = -1;
     GLenum frontFace = 0;
 
-    Impl(GlProgram sceneP, GlProgram skyP, GlProgram compositeP, GlProgram particleP)
+    Impl(GlProgram sceneP, GlProgram skyP, GlProgram compositeP, GlProgram particleP, GlProgram shadowP)
         : sceneProgram(std::move(sceneP)),
           skyProgram(std::move(skyP)),
           compositeProgram(std::move(compositeP)),
           particleProgram(std::move(particleP)),
+          shadowProgram(std::move(shadowP)),
           scene(sceneProgram.get()),
+          shadowLightModel(glGetUniformLocation(shadowProgram.get(), "uLightModel")),
+          shadowMap(makeShadowMap()),
           skyTop(glGetUniformLocation(skyProgram.get(), "uTop")),
           skyBottom(glGetUniformLocation(skyProgram.get(), "uBottom")),
           compositeFrame(glGetUniformLocation(compositeProgram.get(), "uFrame")),
@@ -185,6 +257,9 @@ struct Renderer::Impl {
             scaled ? glm::max(glm::ivec2(glm::vec2(full) * renderScale + 0.5f), glm::ivec2(1)) : full;
         const bool offscreen = scaled && ensureTarget(sceneSize);
 
+        // The map drawn after the last frame serves this one: a software renderer need not
+        // finish the light's pass before it starts the camera's. Only the first frame waits.
+        if (!shadowsDrawn) drawShadowMap(s);
         glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? target.framebuffer.get() : 0);
         const glm::ivec2 viewport = offscreen ? sceneSize : full;
         resetState(viewport);
@@ -195,8 +270,14 @@ struct Renderer::Impl {
         const glm::mat4 viewProjection = s.camera.projectionMatrix(aspect) * view;
         drawItems(s, view, viewProjection);
         drawParticles(s, view, viewProjection);
+        drawShadowMap(s);
 
-        if (offscreen) composite(full);
+        if (offscreen) {
+            composite(full);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, full.x, full.y);
+        }
         glFrontFace(GL_CCW);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
@@ -232,6 +313,73 @@ struct Renderer::Impl {
         ++stats.drawCalls;
     }
 
+    // What the shadow map depends on, to a millimetre: a scene at rest (bodies settling by
+    // hairs included) keeps its map, which spares a software renderer a pass and a framebuffer
+    // switch every frame.
+    static std::uint64_t shadowKey(const RenderScene& s, const glm::mat4& light) {
+        std::uint64_t key = 1469598103934665603ull;
+        const auto mix = [&key](float value, float step) {
+            const auto q = static_cast<std::int64_t>(std::lround(value / step));
+            key = (key ^ static_cast<std::uint64_t>(q)) * 1099511628211ull;
+        };
+        const auto mixMatrix = [&mix](const glm::mat4& m) {
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r) mix(m[c][r], 1.0f / 512.0f);
+            for (int r = 0; r < 3; ++r) mix(m[3][r], 0.001f);
+        };
+        mixMatrix(light);
+        for (const DrawItem& item : s.items) {
+            if (!item.castsShadow || isSeeThrough(item)) continue;
+            mix(static_cast<float>(item.shape), 1.0f);
+            mixMatrix(item.model);
+        }
+        return key;
+    }
+
+    void drawShadowMap(const RenderScene& s) {
+        if (!shadowMap.ready) {
+            shadowsDrawn = false;
+            return;
+        }
+        const glm::mat4 light = lightViewProjectionFor(s);
+        const std::uint64_t key = shadowKey(s, light);
+        if (shadowsDrawn && key == shadowMapKey) return;
+        shadowMapKey = key;
+        lightViewProjection = light;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer.get());
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);
+        // Slope-scaled: surfaces lit at a grazing angle do not shadow themselves.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(shadowProgram.get());
+        GLuint vao = 0;
+        for (const DrawItem& item : s.items) {
+            if (!item.castsShadow || isSeeThrough(item)) continue;
+            if (std::abs(glm::determinant(glm::mat3(item.model))) < 1e-12f) continue;
+            const ShapeBuffers& mesh = shapes[static_cast<int>(item.shape)];
+            if (vao != mesh.vao.get()) {
+                vao = mesh.vao.get();
+                glBindVertexArray(vao);
+            }
+            const glm::mat4 lightModel = lightViewProjection * item.model;
+            glUniformMatrix4fv(shadowLightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
+            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            ++stats.shadowCasters;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+        shadowsDrawn = true;
+    }
+
     void collectCasters(const RenderScene& s) {
         int count = 0;
         for (const DrawItem& item : s.items) {
@@ -261,6 +409,13 @@ struct Renderer::Impl {
         // Shadows shift away from the light the further they fall; a low sun is capped.
         const glm::vec2 slant = glm::vec2(direction.x, direction.z) / std::max(-direction.y, 0.35f);
         glUniform2fv(scene.shadowSlant, 1, glm::value_ptr(slant));
+        glUniform1i(scene.shadowMapOn, shadowsDrawn ? 1 : 0);
+        glUniform1i(scene.shadowMap, 1);
+        glUniformMatrix4fv(scene.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniform1f(scene.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowsDrawn ? shadowMap.depth.get() : 0);
+        glActiveTexture(GL_TEXTURE0);
         glUniform1i(scene.casterCount, stats.blobCasters);
         if (stats.blobCasters > 0) {
             glUniform4fv(scene.casterA, stats.blobCasters, glm::value_ptr(casterA[0]));
@@ -269,7 +424,11 @@ struct Renderer::Impl {
     }
 
     void drawItems(const RenderScene& s, const glm::mat4& view, const glm::mat4& viewProjection) {
-        collectCasters(s);
+        if (shadowsDrawn) {
+            stats.blobCasters = 0;
+        } else {
+            collectCasters(s);
+        }
         setFrameUniforms(s, viewProjection);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -387,7 +546,24 @@ struct Renderer::Impl {
 
     bool ensureTarget(glm::ivec2 size) {
         if (target.framebuffer && target.size == size) return true;
-        OffscreenTarget t{makeFramebuffer(), makeTexture(), makeRenderbuffer(), size};
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        if (auto t = makeTarget(size, std::min<GLsizei>(kSceneSamples, maxSamples))) {
+            target = std::move(*t);
+            return true;
+        }
+        if (auto t = makeTarget(size, 0)) {
+            target = std::move(*t);
+            return true;
+        }
+        Log::error("renderer: cannot draw at a reduced resolution here; drawing at full resolution");
+        renderScale = 1.0f;
+        return false;
+    }
+
+    static std::optional<OffscreenTarget> makeTarget(glm::ivec2 size, GLsizei samples) {
+        OffscreenTarget t{makeFramebuffer(), makeRenderbuffer(), makeRenderbuffer(), makeFramebuffer(), makeTexture(),
+                          size, samples};
         glBindTexture(GL_TEXTURE_2D, t.colour.get());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -396,23 +572,37 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth.get());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        if (samples > 0) {
+            glBindRenderbuffer(GL_RENDERBUFFER, t.colourSamples.get());
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        }
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer.get());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour.get(), 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth.get());
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!complete) {
-            Log::error("renderer: cannot draw at a reduced resolution here; drawing at full resolution");
-            renderScale = 1.0f;
-            return false;
+        if (samples > 0) {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colourSamples.get());
+        } else {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour.get(), 0);
         }
-        target = std::move(t);
-        return true;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth.get());
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete && samples > 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, t.resolved.get());
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour.get(), 0);
+            complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) return std::nullopt;
+        return t;
     }
 
     void composite(glm::ivec2 full) {
+        if (target.samples > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer.get());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolved.get());
+            glBlitFramebuffer(0, 0, target.size.x, target.size.y, 0, 0, target.size.x, target.size.y,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, full.x, full.y);
         glDisable(GL_DEPTH_TEST);
@@ -433,12 +623,13 @@ std::unique_ptr<Renderer> Renderer::create(Window& window) {
     auto skyP = buildProgram("sky", shaders::kFullScreenVertex, shaders::kSkyFragment);
     auto compositeP = buildProgram("composite", shaders::kFullScreenVertex, shaders::kCompositeFragment);
     auto particleP = buildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment);
-    if (!sceneP || !skyP || !compositeP || !particleP) {
+    auto shadowP = buildProgram("shadow map", shaders::kShadowVertex, shaders::kShadowFragment);
+    if (!sceneP || !skyP || !compositeP || !particleP || !shadowP) {
         Log::error("renderer: shaders failed to build; nothing can be drawn");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(std::move(*sceneP), std::move(*skyP), std::move(*compositeP),
-                                       std::move(*particleP));
+                                       std::move(*particleP), std::move(*shadowP));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a RenderScene with OpenGL: sky gradient, shaded shapes with procedural textures and
-// blob shadows, see-through items back to front, then particles.
+// Draws a RenderScene with OpenGL: a shadow map from the directional light, sky gradient, shaded
+// shapes with procedural textures and their shadows, see-through items back to front, then
+// particles. A reduced-resolution scene is drawn multisampled before it is scaled up.
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -17,7 +18,8 @@ struct RenderStats {
     int opaqueItems = 0;
     int transparentItems = 0;
     int particles = 0;
-    int blobCasters = 0;
+    int blobCasters = 0;     // only where no shadow map could be made
+    int shadowCasters = 0;   // drawn into the shadow map
 };
 
 class Renderer {

@@ -45,6 +45,10 @@ uniform vec2 uShadowSlant;
 uniform int uCasterCount;
 uniform vec4 uCasterA[64];  // centre x, centre z, bottom y, corner radius
 uniform vec4 uCasterB[64];  // axis x, axis z, half extent along, half extent across
+uniform int uShadowMapOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProjection;
+uniform float uShadowTexel;  // one texel of the map, in map units
 
 float roundedBox(vec2 q, vec2 halfSize, float radius) {
     vec2 d = abs(q) - halfSize + radius;
@@ -73,6 +77,18 @@ float blobOcclusion(vec3 p, vec3 n) {
     return occlusion * facingUp;
 }
 
+// Percentage-closer filtering over a 3 x 3 grid of the map's own bilinear lookups.
+float mapOcclusion(vec3 p, vec3 n, vec3 toLight) {
+    float facing = dot(n, toLight);
+    // Pushed off the surface along its normal: no acne on faces at a grazing angle.
+    vec4 l = uLightViewProjection * vec4(p + n * 0.02, 1.0);
+    vec3 m = l.xyz / l.w * 0.5 + 0.5;
+    if (m.x <= 0.0 || m.x >= 1.0 || m.y <= 0.0 || m.y >= 1.0) return 0.0;
+    float lit = texture(uShadowMap, vec3(m.xy, m.z - 0.0015));
+    // Faces turned from the light are dark from the diffuse term already.
+    return (1.0 - lit) * smoothstep(-0.05, 0.25, facing);
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -80,7 +96,8 @@ void main() {
     vec3 toLight = -uLightDirection;
     vec3 toEye = normalize(uCameraPosition - vWorld);
 
-    float shade = 1.0 - uShadowStrength * blobOcclusion(vWorld, n);
+    float occlusion = uShadowMapOn != 0 ? mapOcclusion(vWorld, n, toLight) : blobOcclusion(vWorld, n);
+    float shade = 1.0 - uShadowStrength * occlusion;
     float diffuse = max(dot(n, toLight), 0.0);
     vec3 ambient = uAmbient * mix(0.6, 1.0, 0.5 + 0.5 * n.y);
     vec3 halfway = normalize(toLight + toEye);
@@ -98,6 +115,17 @@ void main() {
     }
     fragColour = vec4(lit, base.a);
 }
+)";
+
+// Depth only, from the light.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightModel;
+void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 // A full-screen triangle drawn from gl_VertexID alone.

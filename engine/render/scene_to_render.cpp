@@ -117,6 +117,7 @@ void SceneToRender::addTree(const GameObject& object, const glm::mat4& parentWor
         if (!mesh->enabled()) continue;
         DrawItem item = itemFor(*mesh, world);
         item.castsBlobShadow = mesh->castShadows && !isFlat(mesh->shape);
+        item.castsShadow = item.castsBlobShadow;
         if (item.castsBlobShadow) {
             if (body) {
                 ++bodyCasters_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/object/world.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ads/ad_sdk_module.h"
 
@@ -81,10 +82,14 @@ AdOverlay& AdOverlay::Build(engine::World& world) {
     overlay.titleText->bold = true;
     overlay.countdownText = &ui::CreateText(panel, "Countdown", "", 60.0f,
                                             ui::Placement::Centre({0.0f, -120.0f}, {960.0f, 120.0f}));
+    // Top centre, between the corners where the menu and the level keep their own buttons.
     overlay.closeButton = &ui::CreateButton(panel, "Close", "Close",
-                                            ui::Placement::At({1.0f, 1.0f}, {-140.0f, -120.0f}, {220.0f, 120.0f}),
+                                            ui::Placement::At({0.5f, 1.0f}, {0.0f, -160.0f}, {240.0f, 120.0f}),
                                             ui::palette::kGrey, 48.0f);
     overlay.closeButton->BindMethod(&overlay, "CloseShowingAd");
+
+    overlay.touchGuard = &ui::CreateImage(root, "TouchGuard", {0.0f, 0.0f, 0.0f, 0.0f}, ui::Placement::Fill());
+    overlay.touchGuard->gameObject()->SetActive(false);
 
     engine::GameObject& consent = ui::CreatePanel(root, "ConsentForm", {0.0f, 0.0f, 0.0f, 0.7f});
     overlay.consentPanel = &consent;
@@ -120,9 +125,17 @@ void AdOverlay::Update() {
 void AdOverlay::ConsentAgree() { AdSdkModule::Sdk(engine()).answerConsentForm(true); }
 void AdOverlay::ConsentRefuse() { AdSdkModule::Sdk(engine()).answerConsentForm(false); }
 
+void AdOverlay::guardTouchesAfterAd(bool adShowing) {
+    const double now = engine().clock().unscaledTime();
+    if (wasShowing_ && !adShowing) guardUntil_ = now + kTouchGuardSeconds;
+    wasShowing_ = adShowing;
+    if (touchGuard) touchGuard->gameObject()->SetActive(!adShowing && now < guardUntil_);
+}
+
 void AdOverlay::showFullscreen() {
     if (!fullscreenPanel) return;
     const auto showing = AdSdkModule::Sdk(engine()).showing();
+    guardTouchesAfterAd(showing.has_value());
     fullscreenPanel->SetActive(showing.has_value());
     if (!showing) return;
     const bool rewarded = showing->format == sdk::AdFormat::Rewarded;
@@ -160,6 +173,7 @@ void AdOverlay::reflect(engine::Reflector<AdOverlay>& r) {
         .field("titleText", &AdOverlay::titleText)
         .field("countdownText", &AdOverlay::countdownText)
         .field("closeButton", &AdOverlay::closeButton)
+        .field("touchGuard", &AdOverlay::touchGuard)
         .field("bannerStrip", &AdOverlay::bannerStrip)
         .field("mrecBox", &AdOverlay::mrecBox)
         .field("consentPanel", &AdOverlay::consentPanel)

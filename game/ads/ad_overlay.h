@@ -25,12 +25,17 @@ public:
     static constexpr float kBannerHeightDp = 50.0f;
     static constexpr float kMRecWidthDp = 300.0f;
     static constexpr float kMRecHeightDp = 250.0f;
+    // A tap meant for close that lands just after the ad closed by itself must not reach the
+    // game's buttons under it.
+    static constexpr double kTouchGuardSeconds = 0.6;
 
     engine::Ref<engine::GameObject> fullscreenPanel;
     engine::Ref<engine::ui::Text> formatLabel;
     engine::Ref<engine::ui::Text> titleText;
     engine::Ref<engine::ui::Text> countdownText;
     engine::Ref<engine::ui::Button> closeButton;
+    // Takes every touch for a moment after a full-screen ad has left the screen.
+    engine::Ref<engine::ui::Image> touchGuard;
     engine::Ref<engine::ui::Image> bannerStrip;
     engine::Ref<engine::ui::Image> mrecBox;
     // The mobile-ads SDK's consent form while it asks.
@@ -49,5 +54,9 @@ public:
 
 private:
     void showFullscreen();
+    void guardTouchesAfterAd(bool adShowing);
+
+    double guardUntil_ = -1.0;
+    bool wasShowing_ = false;
     void showViews();
 };

@@ -11,8 +11,11 @@ namespace {
 const KeyList kDocumentKeys{"levels"};
 const KeyList kLevelKeys{"name", "note", "LevelConfig", "items"};
 const KeyList kLevelRequired{"name", "LevelConfig", "items"};
-const KeyList kConfigKeys{"cannum", "numOfBalls", "windforce", "environment", "particles"};
+const KeyList kConfigKeys{"cannum", "numOfBalls", "windforce", "environment", "particles", "timeLimit"};
 const KeyList kConfigRequired{"cannum", "numOfBalls", "environment", "particles"};
+// Seconds: long enough to throw a few balls, short enough to be felt.
+constexpr double kMinTimeLimit = 10.0;
+constexpr double kMaxTimeLimit = 600.0;
 const KeyList kEnvironmentNames{"Shipyard", "Factory", "Train"};  // in enumeration order
 const KeyList kParticleNames{"Rain", "Leaf"};
 const KeyList kCommonItemKeys{"kind", "name", "tag", "position", "rotation"};
@@ -209,6 +212,11 @@ private:
         if (auto it = value.find("windforce"); it != value.end()) {
             if (auto v = reader_.vec3(*it, memberPlace(place, "windforce"), -1.0, 1.0)) {
                 out.windforce = *v;
+            }
+        }
+        if (auto it = value.find("timeLimit"); it != value.end()) {
+            if (auto v = reader_.number(*it, memberPlace(place, "timeLimit"), kMinTimeLimit, kMaxTimeLimit)) {
+                out.timeLimit = *v;
             }
         }
         if (auto it = value.find("environment"); it != value.end()) {

@@ -438,6 +438,14 @@ void checkListRules(std::string_view listName, const std::vector<LevelTemplate>&
                         "a danger-mode level needs a \"dangerCan\" that must not fall");
         }
         if (listName == "tutorialLevels") checkTutorialLevel(level, place, reader);
+        const bool timed = listName == "timerModeLevels";
+        if (timed && level.config.timeLimit <= 0.0) {
+            reader.fail(memberPlace(place, "LevelConfig"),
+                        "a timer-mode level needs a \"timeLimit\" (seconds) for its countdown");
+        } else if (!timed && level.config.timeLimit > 0.0) {
+            reader.fail(memberPlace(memberPlace(place, "LevelConfig"), "timeLimit"),
+                        "only timer-mode levels count down; " + std::string(listName) + " have no time limit");
+        }
         for (std::size_t j = 0; j < i; ++j) {
             if (!clean[j]) continue;
             const std::string earlier = elementPlace("/levels", j);

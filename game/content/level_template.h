@@ -42,6 +42,7 @@ struct LevelConfig {
     Vec3 windforce;      // newtons, in the ball's own axes
     EnvironmentSample environment = EnvironmentSample::Factory;
     ParticlesSample particles = ParticlesSample::Rain;
+    double timeLimit = 0.0;  // seconds to clear the level; 0: no limit (timer-mode levels have one)
 
     // 3 or fewer gives 4.
     int ballsGiven() const { return numOfBalls <= 3 ? 4 : numOfBalls; }

@@ -1,5 +1,6 @@
 #include "game/launcher/ball_launcher.h"
 
+#include "engine/anim/mesh_renderer.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/sound_names.h"
 #include "game/play/game_manager.h"
@@ -17,6 +18,12 @@ void BallLauncher::comeBack() {
         transform().setPosition(ballStartPos);
     }
     shoot = true;
+}
+
+void BallLauncher::setOnTable(bool on) {
+    const auto* renderer = GetComponent<engine::MeshRenderer>();
+    if (renderer && renderer->enabled() == on) return;
+    showBody(on);
 }
 
 void BallLauncher::EnableBall() {

@@ -22,6 +22,8 @@ public:
     void ReduceBall();
     void ResetBall();
     void res();
+    // Lays the ball out on the table or puts it away, as the number of balls left allows.
+    void setOnTable(bool on);
 
     static void reflect(engine::Reflector<BallLauncher>& r);
 

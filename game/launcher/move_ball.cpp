@@ -11,6 +11,13 @@
 #include "game/launcher/drag_launcher.h"
 #include "game/play/swipe/flick_shoot.h"
 
+void MoveBall::Awake() { home_ = transform().localPosition(); }
+
+void MoveBall::OnEnable() {
+    transform().setLocalPosition(home_);
+    transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
 void MoveBall::Start() { _sensitivity = kStartSensitivity; }
 
 void MoveBall::OnMouseDown() {

@@ -20,9 +20,15 @@ public:
     glm::vec3 _mouseOffset{0.0f};
     glm::vec3 _rotation{0.0f};
 
+    void Awake() override;
+    // Each time the ball is shown again after a throw it lies in the middle, unturned.
+    void OnEnable() override;
     void Start() override;
     void OnMouseDown() override;
     void OnMouseDrag() override;
 
     static void reflect(engine::Reflector<MoveBall>& r);
+
+private:
+    glm::vec3 home_{0.0f};
 };

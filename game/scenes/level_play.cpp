@@ -28,6 +28,7 @@
 #include "game/launcher/move_ball.h"
 #include "game/launcher/random_throughable_item_ui_manager.h"
 #include "game/launcher/random_throughable_object_manager.h"
+#include "game/launcher/table_ball_rack.h"
 #include "game/launcher/through_objects.h"
 #include "game/play/ball_skins.h"
 #include "game/play/camera_shake.h"
@@ -35,6 +36,7 @@
 #include "game/play/contacts/bottom_cube_object.h"
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
+#include "game/play/hit_feedback.h"
 #include "game/play/level_builder.h"
 #include "game/play/obstacles/destroy.h"
 #include "game/play/obstacles/object_auto_destroy.h"
@@ -59,9 +61,9 @@ const vec3 kOrigin = toVec(layout::kLevelOrigin);
 const vec3 kReady = toVec(layout::kBallReadyPosition);
 constexpr float kBallDiameter = 2.0f * layout::kBallRadius;
 
-// The "Shoot" zone around the ready ball, in ball diameters: narrow enough that the table balls
-// beside it can still be picked.
-constexpr vec3 kShootZone{1.8f, 2.0f, 2.0f};
+// The "Shoot" zone around the ready ball, in ball diameters: a ray at any table ball beside it,
+// seen from the camera, passes clear of it.
+constexpr vec3 kShootZone{1.45f, 2.0f, 2.0f};
 constexpr float kReadyBallSlide = 0.3f;
 // Where a slow flick starts its ball: a little up and ahead of the ready ball.
 constexpr vec3 kSlowThrowStart{0.0f, 1.12f, 0.25f};
@@ -194,6 +196,20 @@ private:
         burst(*hitEffect_, {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 24, 2.5f, 0.05f).playOnAwake = true;
         hitEffect_->AddComponent<Destroy>()->timeToDestroy = 1.0f;
 
+        // Where a ball meets a can: a grey puff and a few sparks.
+        impactEffect_ = world_.CreateObject("ImpactEffect", templates_);
+        auto& dust = burst(*impactEffect_, {0.85f, 0.82f, 0.76f, 0.75f}, {0.6f, 0.58f, 0.55f, 0.0f}, 14, 1.2f, 0.09f);
+        dust.playOnAwake = true;
+        dust.startLifetime = 0.45f;
+        dust.gravityModifier = -0.05f;
+        GameObject* sparks = world_.CreateObject("Sparks", impactEffect_);
+        auto& spark = burst(*sparks, {1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 0.55f, 0.15f, 0.0f}, 10, 3.2f, 0.035f);
+        spark.playOnAwake = true;
+        spark.startLifetime = 0.3f;
+        spark.gravityModifier = 1.0f;
+        spark.look = engine::ParticleSystem::Look::Disc;
+        impactEffect_->AddComponent<Destroy>()->timeToDestroy = 1.0f;
+
         bombEffect_ = world_.CreateObject("BombEffect", templates_);
         auto& bomb = burst(*bombEffect_, {1.0f, 0.75f, 0.2f, 1.0f}, {0.35f, 0.1f, 0.05f, 0.0f}, 90, 5.0f, 0.12f);
         bomb.playOnAwake = true;
@@ -226,6 +242,7 @@ private:
         body->setMass(kThrownBallMass);
         body->setDrag(kThrownBallDrag);
         ball->AddComponent<Ball>()->hitEffect = hitEffect_;
+        ball->AddComponent<HitFeedback>()->impactEffect = impactEffect_;
         world_.CreateObject("Core", ball);
         // Child 1: the streak a fast throw leaves behind.
         GameObject* trail = world_.CreateObject("Trail", ball);
@@ -313,6 +330,8 @@ private:
             launcher->speed = kTableBallSlideSpeed;
             *slots[i] = ball;
         }
+        // The balls beside the ready ball are laid out first and put away last.
+        all->AddComponent<TableBallRack>()->balls = {gm_.ball2, gm_.ball3, gm_.ball1, gm_.ball4};
     }
 
     GameObject* itemTemplate(const std::string& name, engine::MeshShape mesh, vec3 size, vec4 colour) {
@@ -463,6 +482,7 @@ private:
     GameManager& gm_;
     GameObject* templates_ = nullptr;
     GameObject* hitEffect_ = nullptr;
+    GameObject* impactEffect_ = nullptr;
     GameObject* bombEffect_ = nullptr;
     GameObject* scorePopup_ = nullptr;
     GameObject* target_ = nullptr;

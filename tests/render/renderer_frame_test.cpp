@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrientationCase{"UpsideDown", glm::rotate(glm::mat4(1.0f), 3.14159f, {1.0f, 0.0f, 0.0f})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Blob shadows: a grey floor and a box above it, lit from straight above.
+// Shadows: a grey floor and a box above it, lit from straight above.
 struct ShadowCase {
     const char* name;
     float boxBottom;
@@ -92,9 +92,9 @@ struct ShadowCase {
 void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
 
 
-class BlobShadowFrameTest : public GlTest, public ::testing::WithParamInterface<ShadowCase> {};
+class ShadowFrameTest : public GlTest, public ::testing::WithParamInterface<ShadowCase> {};
 
-TEST_P(BlobShadowFrameTest, DarkensTheFloorOnlyUnderACasterAboveIt) {
+TEST_P(ShadowFrameTest, DarkensTheFloorOnlyUnderACasterAboveIt) {
     const ShadowCase& c = GetParam();
     RenderScene scene;
     scene.camera = RenderCamera::lookingAt({0.0f, 1.5f, -4.0f}, {0.0f, 0.0f, 0.0f});
@@ -107,6 +107,7 @@ TEST_P(BlobShadowFrameTest, DarkensTheFloorOnlyUnderACasterAboveIt) {
     scene.items.push_back(floor);
     DrawItem caster = box({0.0f, c.boxBottom + 0.5f, 0.0f}, glm::vec3(1.0f), kRed);
     caster.castsBlobShadow = c.casts;
+    caster.castsShadow = c.casts;
     scene.items.push_back(caster);
 
     const Image frame = gl->drawFrame(scene);
@@ -123,7 +124,37 @@ TEST_P(BlobShadowFrameTest, DarkensTheFloorOnlyUnderACasterAboveIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casters, BlobShadowFrameTest,
+// Only a shadow map gets this right: a tall post under a low sun throws its shadow a long way
+// off, and nothing lies at its foot on the sun's side.
+TEST_F(RendererFrameTest, ATallPostThrowsItsShadowAwayFromTheSun) {
+    RenderScene scene;
+    scene.camera = RenderCamera::lookingAt({0.0f, 4.0f, -6.0f}, {1.0f, 0.0f, 0.0f});
+    scene.light.direction = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
+    DrawItem floor;
+    floor.shape = ShapeKind::Plane;
+    floor.model = glm::scale(glm::mat4(1.0f), glm::vec3(20.0f));
+    floor.colour = {0.7f, 0.7f, 0.7f, 1.0f};
+    floor.gloss = 0.0f;
+    scene.items.push_back(floor);
+    DrawItem post = box({0.0f, 1.0f, 0.0f}, {0.2f, 2.0f, 0.2f}, kRed);
+    post.castsShadow = true;
+    post.castsBlobShadow = true;
+    scene.items.push_back(post);
+
+    const Image frame = gl->drawFrame(scene);
+    const auto lum = [&](glm::vec3 p) {
+        const glm::ivec2 px = projectToPixel(scene.camera, p, gl->size());
+        return luminance(frame.at(px.x, px.y));
+    };
+    const float far = lum({1.6f, 0.0f, 0.0f});     // where the top of the post falls
+    const float sunSide = lum({-0.6f, 0.0f, 0.0f});
+    const float open = lum({1.6f, 0.0f, 1.2f});
+    EXPECT_LT(far, open * 0.8f);
+    EXPECT_NEAR(sunSide, open, 6.0f);
+    EXPECT_GT(gl->renderer->lastStats().shadowCasters, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casters, ShadowFrameTest,
                          ::testing::Values(ShadowCase{"JustAbove", 0.15f, true, true},
                                            ShadowCase{"NotCasting", 0.15f, false, false},
                                            ShadowCase{"BelowTheFloor", -2.0f, true, false}),
@@ -205,6 +236,7 @@ TEST_F(RendererFrameTest, CountsWhatItDrew) {
     for (int i = 0; i < kMaxBlobCasters + 5; ++i) {
         DrawItem item = box({0, 0, 0}, glm::vec3(0.1f), kRed);
         item.castsBlobShadow = true;
+        item.castsShadow = true;
         scene.items.push_back(item);
     }
     scene.items.push_back(box({0, 0, 0}, glm::vec3(0.1f), {1, 0, 0, 0.5f}));
@@ -215,7 +247,9 @@ TEST_F(RendererFrameTest, CountsWhatItDrew) {
     EXPECT_EQ(stats.opaqueItems, kMaxBlobCasters + 5);
     EXPECT_EQ(stats.transparentItems, 1);
     EXPECT_EQ(stats.particles, 3);
-    EXPECT_EQ(stats.blobCasters, kMaxBlobCasters);
+    // Every caster goes into the shadow map; the blob fallback is not needed.
+    EXPECT_EQ(stats.shadowCasters, kMaxBlobCasters + 5);
+    EXPECT_EQ(stats.blobCasters, 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void LevelConfig::reflect(engine::Reflector<LevelConfig>& r) {
     r.field("cannum", &LevelConfig::cannum)
         .field("numOfBalls", &LevelConfig::numOfBalls)
         .field("windforce", &LevelConfig::windforce)
+        .field("timeLimit", &LevelConfig::timeLimit)
         .field("environment", &LevelConfig::environment)
         .field("particles", &LevelConfig::particles);
 }

@@ -17,6 +17,7 @@ public:
     glm::vec3 windforce{0.0f};
     environmentSampleEnum environment = environmentSampleEnum::Factory;
     particlesSampleEnum particles = particlesSampleEnum::Rain;
+    float timeLimit = 0.0f;  // seconds; 0: no countdown
 
     // 3 or fewer gives 4.
     int ballsGiven() const { return numOfBalls <= 3 ? 4 : numOfBalls; }

@@ -22,6 +22,7 @@
 #include "game/play/contacts/card_board.h"
 #include "game/play/contacts/create_on_destroy.h"
 #include "game/play/level/level_config.h"
+#include "game/play/level_timer.h"
 #include "game/play/obstacles/auto_move_and_rotate_around.h"
 #include "game/play/obstacles/boss_level_script.h"
 #include "game/play/obstacles/destroy.h"
@@ -143,6 +144,8 @@ public:
         config->cannum = level_.config.cannum;
         config->numOfBalls = level_.config.numOfBalls;
         config->windforce = toVec(level_.config.windforce);
+        config->timeLimit = static_cast<float>(level_.config.timeLimit);
+        if (config->timeLimit > 0.0f) root_->AddComponent<LevelTimer>()->timeLeft = config->timeLimit;
         config->environment = static_cast<LevelConfig::environmentSampleEnum>(level_.config.environment);
         config->particles = static_cast<LevelConfig::particlesSampleEnum>(level_.config.particles);
         for (std::size_t i = 0; i < level_.items.size(); ++i) buildItem(level_.items[i], i, root_);

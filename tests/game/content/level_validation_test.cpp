@@ -337,6 +337,15 @@ const BrokenCase kBrokenCases[] = {
          d["levels"].push_back(copy);
      },
      "/levels/1", "is the same level as /levels/0 (\"base\")"},
+    // The countdown of timer-mode levels.
+    {"timer level without a limit", [](json&) {}, "/levels/0/LevelConfig", "needs a \"timeLimit\"",
+     "timerModeLevels"},
+    {"time limit too short", [](json& d) { config(d)["timeLimit"] = 3; }, "/levels/0/LevelConfig/timeLimit",
+     "10", "timerModeLevels"},
+    {"time limit as text", [](json& d) { config(d)["timeLimit"] = "45"; }, "/levels/0/LevelConfig/timeLimit",
+     "expected a number", "timerModeLevels"},
+    {"time limit off the timer mode", [](json& d) { config(d)["timeLimit"] = 45; },
+     "/levels/0/LevelConfig/timeLimit", "only timer-mode levels count down"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenDocument, testing::ValuesIn(kBrokenCases),
@@ -347,6 +356,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenDocument, testing::ValuesIn(kBrokenCases),
                              }
                              return name;
                          });
+
+TEST(LevelValidation, ATimerLevelCarriesItsTimeLimit) {
+    json doc = baseDocument();
+    config(doc)["timeLimit"] = 45.5;
+    const LevelList list = LevelLibrary::parseList("timerModeLevels", doc.dump(), kFile);
+    ASSERT_EQ(list.levels.size(), 1u);
+    EXPECT_DOUBLE_EQ(list.levels[0].config.timeLimit, 45.5);
+    EXPECT_TRUE(check(doc.dump(), "timerModeLevels").empty()) << listing(check(doc.dump(), "timerModeLevels"));
+}
 
 TEST(LevelValidation, SyntaxErrorsNameLineAndColumn) {
     const std::string text = "{\n  \"levels\": [\n    {\"name\": \"a\",,}\n  ]\n}\n";
