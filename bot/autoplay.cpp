@@ -49,6 +49,7 @@ constexpr ButtonAt kTutorialOk{panels::kLevelCompleteTutorial, "Card/OkButton"};
 constexpr const char* kFullscreenAd = "AdOverlay/FullscreenAd";
 constexpr const char* kFirstRunFader = "PersistentUI/main_menu/FirstRunFader";
 constexpr const char* kFullscreenAdClose = "AdOverlay/FullscreenAd/Close";
+constexpr const char* kTouchGuard = "AdOverlay/TouchGuard";
 // Offers and prompts that come up over the screen the bot is on; it declines or closes each, as a
 // player who only wants to play on would.
 constexpr const char* kInterruptions[] = {
@@ -168,6 +169,8 @@ bool Autoplay::closeFullscreenAd() {
         }
         finger_.wait(0.25);
     }
+    // A closed ad keeps the touches a moment longer, so a late tap lands on nothing.
+    while (shown(engine_, kTouchGuard) && engine_.clock().time() < until) finger_.wait(0.1);
     if (!shown(engine_, kFullscreenAd)) return true;
     error("the test ad on screen would not close");
     return false;

@@ -45,6 +45,7 @@ constexpr const char* kStakeButton = "PersistentUI/multiplayer_popup/Card/PlayBu
 constexpr const char* kVideoButton = "PersistentUI/multiplayer_popup/Card/InsufficientCoinsPanel/VideoButton";
 constexpr const char* kHomeButton = "PersistentUI/multiplayer_popup/Card/HomeButton";
 constexpr const char* kAdPanel = "AdOverlay/FullscreenAd";
+constexpr const char* kTouchGuard = "AdOverlay/TouchGuard";
 constexpr const char* kAdClose = "AdOverlay/FullscreenAd/Close";
 constexpr const char* kInSceneAd = "AdsCanvas/InSceneAd";
 constexpr const char* kInSceneAdClose = "AdsCanvas/InSceneAd/Card/CloseButton";
@@ -144,8 +145,13 @@ bool MatchBot::closeAd() {
         error("the test ad never let itself be closed");
         return false;
     }
-    if (!adShowing()) return true;
-    return clickAndWait(kAdClose, "the game again", [&] { return !adShowing(); }, kMenuLimit);
+    if (adShowing() && !clickAndWait(kAdClose, "the game again", [&] { return !adShowing(); }, kMenuLimit)) return false;
+    // A closed ad keeps the touches a moment longer, so a late tap lands on nothing.
+    stepUntil(engine_, [&] {
+        const engine::GameObject* guard = engine_.world().FindByPath(kTouchGuard);
+        return !guard || !guard->activeInHierarchy();
+    }, kMenuLimit);
+    return true;
 }
 
 bool MatchBot::closeInSceneAd() {

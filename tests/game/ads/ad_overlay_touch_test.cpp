@@ -71,39 +71,47 @@ protected:
 
 TEST_F(AdOverlayTouchTest, TheCloseButtonIsClearOfTheLevelsButtonsAndALateTapPausesNothing) {
     const std::vector<Json> script = {
-        // The viewer lets the rewarded video play and it closes by itself after 3 s.
+        // The viewer lets the rewarded video play and it closes by itself after 3 s; the play
+        // buttons' own interstitial stays away.
         {{"cmd", "ads_profile"},
          {"profile", {{"formats", {{"rewarded", {{"fillRate", 1.0}, {"videoSeconds", 3},
-                                                 {"viewer", {{"action", "watch"}, {"afterSeconds", 3}}}}}}}}}},
+                                                 {"viewer", {{"action", "watch"}, {"afterSeconds", 3}}}}},
+                                   {"tiered_interstitial", {{"fillRate", 0}}}}}}}},
+        {{"cmd", "prefs_set"}, {"key", "ISPrivacyPolicyManged"}, {"value", 1}},
+        {{"cmd", "prefs_set"}, {"key", "GoogleAppTracking"}, {"value", 1}},
         {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
         step(4.0),
         {{"cmd", "click"}, {"path", "PersistentUI/main_menu/PlayButton"}},
+        step(0.5),
+        {{"cmd", "click"}, {"path", "PersistentUI/episode_selection/Card/PlayButton"}},
+        step(0.5),
+        {{"cmd", "click"}, {"path", "PersistentUI/level_selection/Card/List/Content/Level1"}},
         step(3.0),
-        {{"cmd", "ui"}},  // 5: the level's buttons
+        {{"cmd", "ui"}},  // 11: the level's buttons
         {{"cmd", "call"}, {"component", "GameManager"}, {"method", "WatchRewardedAd"}, {"args", {"Revive"}}},
         step(0.2),
-        {{"cmd", "ui"}},  // 8: the ad's close on top
+        {{"cmd", "ui"}},  // 14: the ad's close on top
         step(2.85),
-        {{"cmd", "ads"}},  // 10: closed by itself by now
+        {{"cmd", "ads"}},  // 16: closed by itself by now
     };
     std::vector<Json> first = run(script);
     ASSERT_EQ(first.size(), script.size() + 1);
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_TRUE(first[i].at("ok").get<bool>()) << i << first[i].dump();
-    const Json* close = buttonNamed(first[8], "FullscreenAd/Close");
-    ASSERT_NE(close, nullptr) << first[8].dump();
+    const Json* close = buttonNamed(first[14], "FullscreenAd/Close");
+    ASSERT_NE(close, nullptr) << first[14].dump();
     const Box closeBox = boxOf(*close);
     int levelButtons = 0;
-    for (const Json& b : first[5].at("buttons")) {
+    for (const Json& b : first[11].at("buttons")) {
         if (!b.at("clickable").get<bool>()) continue;
         ++levelButtons;
         EXPECT_FALSE(closeBox.overlaps(boxOf(b))) << b.at("path");
     }
     EXPECT_GT(levelButtons, 2);
-    EXPECT_FALSE(first[10]["sdk"]["showing"].is_object()) << first[10].dump();
+    EXPECT_FALSE(first[16]["sdk"]["showing"].is_object()) << first[16].dump();
 
     // The same run again, with a tap on the pause button (where the close button used to be)
     // landing a moment after the ad left.
-    const Json* pause = buttonNamed(first[5], "hud_bar/PauseButton");
+    const Json* pause = buttonNamed(first[11], "hud_bar/PauseButton");
     ASSERT_NE(pause, nullptr);
     const Box pauseBox = boxOf(*pause);
     const double x = pauseBox.x + pauseBox.w / 2, y = pauseBox.y + pauseBox.h / 2;

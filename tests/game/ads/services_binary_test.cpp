@@ -2,6 +2,8 @@
 // analytics, connectivity and the app-open ad on return from the background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +33,8 @@ protected:
             std::ofstream out(script);
             // The privacy question of a first run is answered already; its answer is dropped below.
             out << R"({"cmd":"prefs_set","key":"ISPrivacyPolicyManged","value":1})" << '\n';
+            // The play buttons' own interstitial is tested on its own; these flows go without it.
+            out << R"({"cmd":"ads_profile","profile":{"formats":{"tiered_interstitial":{"fillRate":0}}}})" << '\n';
             for (const Json& r : requests) out << r.dump() << '\n';
             out << R"({"cmd":"quit"})" << '\n';
         }
@@ -42,7 +46,7 @@ protected:
         char line[1 << 17];
         while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
         EXPECT_EQ(::pclose(pipe), 0);
-        if (!answers.empty()) answers.erase(answers.begin());
+        answers.erase(answers.begin(), answers.begin() + std::min<std::ptrdiff_t>(2, std::ssize(answers)));
         return answers;
     }
     static Json step(double seconds) { return {{"cmd", "step"}, {"seconds", seconds}}; }
@@ -52,7 +56,7 @@ protected:
         return {{{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
                 step(3.7),
                 {{"cmd", "click"}, {"path", "PersistentUI/main_menu/PlayButton"}},
-                step(1.5),  // its interstitial closes itself
+                step(2.2),  // its interstitial closes itself
                 {{"cmd", "click"}, {"path", "PersistentUI/episode_selection/Card/PlayButton"}},
                 step(0.5),
                 {{"cmd", "click"}, {"path", "PersistentUI/level_selection/Card/List/Content/Level1"}},

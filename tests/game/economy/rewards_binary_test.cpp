@@ -35,6 +35,8 @@ protected:
             std::ofstream out(script);
             // A returning player: both start-up questions answered already (their answers are dropped).
             out << R"({"cmd":"prefs_set","key":"ISPrivacyPolicyManged","value":1})" << '\n';
+            // The play buttons' own interstitial is tested on its own; these flows go without it.
+            out << R"({"cmd":"ads_profile","profile":{"formats":{"tiered_interstitial":{"fillRate":0}}}})" << '\n';
             out << R"({"cmd":"prefs_set","key":"GoogleAppTracking","value":1})" << '\n';
             for (const Json& r : requests) out << r.dump() << '\n';
             out << R"({"cmd":"quit"})" << '\n';
@@ -47,7 +49,7 @@ protected:
         char line[1 << 17];
         while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
         EXPECT_EQ(::pclose(pipe), 0);
-        answers.erase(answers.begin(), answers.begin() + std::min<std::ptrdiff_t>(2, std::ssize(answers)));
+        answers.erase(answers.begin(), answers.begin() + std::min<std::ptrdiff_t>(3, std::ssize(answers)));
         return answers;
     }
     static Json step(double seconds) { return {{"cmd", "step"}, {"seconds", seconds}}; }
@@ -113,7 +115,7 @@ TEST_F(RewardsBinaryTest, TheWheelOfferLeadsToTheMenuWhereASpinPaysItsSector) {
         prefInt("Ball18", 1), prefInt("Ball19", 1), prefInt("Ball20", 1),
         step(3.7),
         click("PersistentUI/main_menu/PlayButton"),
-        step(1.5),  // its interstitial closes itself
+        step(2.2),  // its interstitial closes itself
         click("PersistentUI/episode_selection/Card/PlayButton"),
         step(0.5),
         click("PersistentUI/level_selection/Card/List/Content/Level1"),

@@ -29,6 +29,8 @@ protected:
         const std::string script = dir + ".in";
         {
             std::ofstream out(script);
+            // The play buttons' own interstitial is tested on its own; this flow goes without it.
+            out << R"({"cmd":"ads_profile","profile":{"formats":{"tiered_interstitial":{"fillRate":0}}}})" << '\n';
             for (const Json& r : requests) out << r.dump() << '\n';
             out << R"({"cmd":"quit"})" << '\n';
         }
@@ -41,6 +43,7 @@ protected:
         while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
         EXPECT_EQ(::pclose(pipe), 0);
         std::filesystem::remove(script);
+        if (!answers.empty()) answers.erase(answers.begin());
         for (std::size_t i = 0; i < answers.size(); ++i)
             EXPECT_TRUE(answers[i].value("ok", false)) << "answer " << i << ": " << answers[i].dump().substr(0, 400);
         return answers;
@@ -87,7 +90,7 @@ TEST_F(BallShopFlowTest, PrivacyThenABallBoughtAndThrownThenRemoveAdsForGood) {
         click(shop + "Header/CloseButton"),                                           // 16
         {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},  // 17
         click("PersistentUI/main_menu/PlayButton"),                                   // 18
-        step(1.5),                                                                    //    its interstitial
+        step(2.2),                                                                    //    its interstitial
         click("PersistentUI/episode_selection/Card/PlayButton"),                      //
         step(0.5),                                                                    //
         click("PersistentUI/level_selection/Card/List/Content/Level1"),               //
@@ -126,7 +129,7 @@ TEST_F(BallShopFlowTest, PrivacyThenABallBoughtAndThrownThenRemoveAdsForGood) {
         {{"cmd", "scene"}},                                                           // 3
         click("DailyRewardsCanvas/Calendar/Card/CloseButton"),                        // 4: the daily gifts, for later
         click("PersistentUI/main_menu/PlayButton"),                                   // 5
-        step(1.5),                                                                    // 6
+        step(2.2),                                                                    // 6
         click("PersistentUI/episode_selection/Card/PlayButton"),                      // 7
         step(0.5),                                                                    // 8
         click("PersistentUI/level_selection/Card/List/Content/Level1"),               // 9

@@ -157,7 +157,7 @@ constexpr const char* kCalendarClose = "DailyRewardsCanvas/Calendar/Card/CloseBu
 
 void openTheFirstLevel(Game& game) {
     ASSERT_TRUE(game.click("PersistentUI/main_menu/PlayButton"));
-    game.step(1.5);  // the play button's interstitial closes itself
+    game.step(2.2);  // the play button's interstitial closes itself
     ASSERT_TRUE(game.open("episode_selection"));
     ASSERT_TRUE(game.click("PersistentUI/episode_selection/Card/PlayButton"));
     game.step(0.5);
@@ -179,6 +179,8 @@ protected:
 TEST_F(FirstSessionTest, TutorialALevelWonAndClaimedAndTheSameProgressOnTheNextStart) {
     {
         Game game(dir);
+        // The play buttons' own interstitial is tested on its own; this session goes without it.
+        game.ask({{"cmd", "ads_profile"}, {"profile", {{"formats", {{"tiered_interstitial", {{"fillRate", 0}}}}}}}});
         // The first run's two questions: the ad SDK's consent form, then the game's privacy dialog.
         game.step(1.5);
         ASSERT_TRUE(game.click("AdOverlay/ConsentForm/Box/Consent"));

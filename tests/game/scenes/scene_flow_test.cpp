@@ -1,6 +1,8 @@
 // The real binary, played through the automation driver: splash, menu, a level and home again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +33,8 @@ protected:
             std::ofstream out(script);
             // These runs start as a player who has answered the privacy question already.
             out << R"({"cmd":"prefs_set","key":"ISPrivacyPolicyManged","value":1})" << '\n';
+            // The play buttons' own interstitial is tested on its own; these flows go without it.
+            out << R"({"cmd":"ads_profile","profile":{"formats":{"tiered_interstitial":{"fillRate":0}}}})" << '\n';
             for (const Json& r : requests) out << r.dump() << '\n';
             out << R"({"cmd":"quit"})" << '\n';
         }
@@ -42,7 +46,7 @@ protected:
         char line[1 << 16];
         while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
         EXPECT_EQ(::pclose(pipe), 0);
-        if (!answers.empty()) answers.erase(answers.begin());
+        answers.erase(answers.begin(), answers.begin() + std::min<std::ptrdiff_t>(2, std::ssize(answers)));
         std::filesystem::remove(script);
         return answers;
     }
@@ -84,7 +88,7 @@ TEST_F(SceneFlowTest, SplashMenuALevelAndHome) {
         step(0.2),                                                                 // 6
         {{"cmd", "prefs_get"}, {"key", "SoundManager"}},                           // 7
         click("PersistentUI/main_menu/PlayButton"),                                // 8
-        step(1.5),                                                                 // 9: its interstitial
+        step(2.2),                                                                 // 9: its interstitial
         click("PersistentUI/episode_selection/Card/PlayButton"),                   // 10
         step(0.5),                                                                 // 11
         click("PersistentUI/level_selection/Card/List/Content/Level1"),            // 12
