@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"
+#include "game/core/log_colour.h"
 
 AdConstants::States AdConstants::currentState = AdConstants::OnGameOver;
 bool AdConstants::showBannerAd = true;
@@ -85,8 +86,7 @@ bool AdConstants::isInternetReachable() {
 bool AdConstants::GetInternetStatus() { return isInternetReachable(); }
 
 std::string AdConstants::Colorize(const std::string& text, const std::string& color, bool bold) {
-    const std::string inner = bold ? "<b>" + text + "</b>" : text;
-    return "<color=" + color + ">" + inner + "</color>";
+    return game::core::colorize(text, color, bold);
 }
 
 void AdConstants::EnableGC() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/object/component.h"
-#include "game/ads/callback_hook.h"
+#include "game/core/callback_hook.h"
 #include "sdk/mediation/ad_types.h"
 #include "sdk/mediation/listeners.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
-#include "game/ads/ad_constants.h"
+#include "game/core/log_colour.h"
 
 engine::Ref<TovelAnalysisManager> TovelAnalysisManager::Instance;
 
@@ -35,31 +35,8 @@ void TovelAnalysisManager::Start() {
 void TovelAnalysisManager::FetchFireBase() {
     // Without a remote-configuration service the fetch fails and the local values stay.
     engine::Log::info("Fetch encountered an error.");
-    engine::Log::info(AdConstants::Colorize("Remote config unavailable: the local JSON is in use", "Red", true));
+    engine::Log::info(game::core::colorize("Remote config unavailable: the local JSON is in use", "Red", true));
     OnRemoteConfigInitialized.invoke();
-}
-
-void TovelAnalysisManager::AdAnalysis(AdController::AdType type) {
-    switch (type) {
-        case AdController::STATIC: AdAnalysis(std::string("ad_static")); return;
-        case AdController::INTERSTITIAL: AdAnalysis(std::string("ad_interstitial")); return;
-        case AdController::REWARDED: AdAnalysis(std::string("ad_rewarded")); return;
-        case AdController::REWARDED_INTERSTITIAL: AdAnalysis(std::string("ad_rewarded_interstitial")); return;
-        case AdController::NO_AD: AdAnalysis(std::string("ad_no_reward")); return;
-        case AdController::OPEN_AD: AdAnalysis(std::string("ad_app_open")); return;
-        case AdController::OPEN_AD_MAX: AdAnalysis(std::string("ad_app_open_max")); return;
-        case AdController::INTERSTITIAL_LIMITED: AdAnalysis(std::string("ad_limited_interstitial")); return;
-        case AdController::AudioMob: return;
-    }
-}
-
-void TovelAnalysisManager::AdAnalysis(AdController::BannerAdTypes type) {
-    switch (type) {
-        case AdController::BANNER: AdAnalysis(std::string("ad_banner")); return;
-        case AdController::ADAPTIVE: AdAnalysis(std::string("ad_adaptive_banner")); return;
-        case AdController::NATIVE: AdAnalysis(std::string("ad_native")); return;
-        case AdController::IDLE_NATIVE: return;
-    }
 }
 
 void TovelAnalysisManager::AdAnalysis(const std::string& eventName) {
@@ -100,6 +77,5 @@ void TovelAnalysisManager::reflect(engine::Reflector<TovelAnalysisManager>& r) {
     r.field("analyticsType", &TovelAnalysisManager::analyticsType)
         .field("sendAnalytics", &TovelAnalysisManager::sendAnalytics)
         .method("FetchFireBase", &TovelAnalysisManager::FetchFireBase)
-        .method("AdAnalysis", static_cast<void (TovelAnalysisManager::*)(const std::string&)>(
-                                  &TovelAnalysisManager::AdAnalysis));
+        .method("AdAnalysis", &TovelAnalysisManager::AdAnalysis);
 }

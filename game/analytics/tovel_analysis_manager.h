@@ -4,8 +4,7 @@
 #include <string>
 
 #include "engine/object/component.h"
-#include "game/ads/ad_controller.h"
-#include "game/ads/callback_hook.h"
+#include "game/core/callback_hook.h"
 #include "sdk/mediation/ad_types.h"
 
 class TovelAnalysisManager : public engine::Component {
@@ -29,8 +28,7 @@ public:
     CallbackHook<> OnRemoteConfigInitialized;
 
     void FetchFireBase();
-    void AdAnalysis(AdController::AdType type);
-    void AdAnalysis(AdController::BannerAdTypes type);
+    // One ad event by its analytics name ("ad_rewarded", "ad_banner", ...).
     void AdAnalysis(const std::string& eventName);
     void PaidAdAnalytics(const std::string& adString, const sdk::AdInfo& adInfo);
 

@@ -5,11 +5,11 @@
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/ads/ad_constants.h"
 #include "game/core/my_constants.h"
+#include "game/core/purchaser.h"
+#include "game/core/reflected_call.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
-#include "game/economy/purchaser.h"
 
 namespace {
 
@@ -106,7 +106,10 @@ void SoundSettings::InappBuy(const std::string& productId) {
     engine::Ref<Purchaser> store(purchaser);
     purchaser->BuyProductID(productId, [self, store] {
         if (!self || !store || store->InAppIds_NonConsumable.empty()) return;
-        if (self->GetId == store->InAppIds_NonConsumable.front()) AdConstants::disableAds();
+        if (self->GetId != store->InAppIds_NonConsumable.front()) return;
+        // The ad switches live above this folder, under their class name.
+        if (!game::core::callStatic("AdConstants", "disableAds"))
+            engine::Log::warning("no ad constants: the bought ad removal is not applied");
     });
 }
 

@@ -1,8 +1,9 @@
 #include "game/launcher/ball_launcher.h"
 
 #include "engine/physics/rigidbody.h"
+#include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
-#include "game/play/game_manager.h"
+#include "game/launcher/level_controller.h"
 
 void BallLauncher::ShootAble() { shoot = true; }
 
@@ -20,14 +21,13 @@ void BallLauncher::comeBack() {
 }
 
 void BallLauncher::EnableBall() {
-    GameManager* manager = GameManager::ins.get();
-    if (manager && manager->ballsleft > game::launcher::kRefillAbove) comeBack();
+    if (game::launcher::ballsLeft() > game::launcher::kRefillAbove) comeBack();
 }
 
 void BallLauncher::AddBall() { comeBack(); }
 
 void BallLauncher::ReduceBall() {
-    if (GameManager* manager = GameManager::ins.get()) manager->reduceBalls();
+    game::launcher::tellLevelController("reduceBalls");
 }
 
 void BallLauncher::ResetBall() {
@@ -53,7 +53,7 @@ void BallLauncher::thrownOnRelease() {
     ReduceBall();
 }
 
-void BallLauncher::afterThrow() { game::play::playEffect(sounds::kLaunch); }
+void BallLauncher::afterThrow() { SoundManager::Instance()->PlaySound(sounds::kLaunch); }
 
 void BallLauncher::reflect(engine::Reflector<BallLauncher>& r) {
     r.field("ball", &BallLauncher::ball)

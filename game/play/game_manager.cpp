@@ -313,6 +313,11 @@ void GameManager::setSlideAnimators(bool on) {
     }
 }
 
+void GameManager::ShowThroughableItem(bool shown) {
+    setActive(allBallParent, !shown);
+    setActive(allThroughableItemParent, shown);
+}
+
 void GameManager::setLaunchBallsActive(bool on) {
     setActive(ball1, on);
     setActive(ball2, on);
@@ -768,6 +773,7 @@ void GameManager::reflect(engine::Reflector<GameManager>& r) {
         .method("ResetText", &GameManager::ResetText)
         .method("PlayButtonAnimationOnHud", &GameManager::PlayButtonAnimationOnHud)
         .method("PlayButtonAnimationOnHudContainer", &GameManager::PlayButtonAnimationOnHudContainer)
+        .method("ShowThroughableItem", &GameManager::ShowThroughableItem)
         .method("startt", &GameManager::startt)
         .method("SetMaterialOfBall", &GameManager::SetMaterialOfBall)
         .method("loadlevel", &GameManager::loadlevel)

@@ -85,6 +85,8 @@ public:
     void ResetText();
     void PlayButtonAnimationOnHud(bool isForward);
     void PlayButtonAnimationOnHudContainer(bool isForward);
+    // The throwable item in place of the table balls, or the balls again.
+    void ShowThroughableItem(bool shown);
     void startt();
     void SetMaterialOfBall(int id);
     // Builds the level of the environment being played (through the scene's LevelBuilder).

@@ -1,14 +1,7 @@
 #pragma once
-// Calls an operation of a screen that may not be in this build or this scene, by its reflected
-// type and method names; nothing happens when no such component is loaded.
-#include <string>
-
-#include <nlohmann/json.hpp>
+// Calls by reflected names live in game/core; play code names them as its own.
+#include "game/core/reflected_call.h"
 
 namespace game::play {
-
-// True when a component of that type was found and had the method.
-bool callOnFirst(const std::string& typeName, const std::string& method,
-                 const nlohmann::json& arguments = nlohmann::json::array());
-
+using game::core::callOnFirst;
 }  // namespace game::play

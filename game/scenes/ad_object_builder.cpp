@@ -9,7 +9,7 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/ad_overlay.h"
 #include "game/ads/native_android_rate_dialog_listener.h"
-#include "game/ads/plugin_call_backs_manager.h"
+#include "game/rewards/plugin_call_backs_manager.h"
 #include "game/analytics/device_settings_manager.h"
 #include "game/analytics/tovel_analysis_manager.h"
 #include "game/economy/no_video_alert_dialog_manager.h"

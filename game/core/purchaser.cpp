@@ -1,4 +1,4 @@
-#include "game/economy/purchaser.h"
+#include "game/core/purchaser.h"
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
