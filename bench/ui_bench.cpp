@@ -34,6 +34,13 @@ std::atomic<long long> g_allocations{0};
 
 namespace {
 
+// Built by appending: "literal" + string trips a false -Wrestrict in GCC 12's headers.
+std::string numbered(const char* prefix, int n) {
+    std::string out = prefix;
+    out += std::to_string(n);
+    return out;
+}
+
 constexpr int kPanels = 10;
 constexpr int kButtonsPerPanel = 25;  // a face and a label each: 500 drawn widgets
 
@@ -44,11 +51,11 @@ struct Screen {
         ui = engine.module<UiModule>();
         Canvas& canvas = CreateCanvas(engine.world(), "Canvas");
         for (int p = 0; p < kPanels; ++p) {
-            GameObject& panel = CreatePanel(*canvas.gameObject(), "Panel" + std::to_string(p), palette::kClear,
+            GameObject& panel = CreatePanel(*canvas.gameObject(), numbered("Panel", p), palette::kClear,
                                             Placement::Fill({10.0f * p, 10.0f * p}, {10.0f * p, 10.0f * p}));
             for (int b = 0; b < kButtonsPerPanel; ++b) {
                 const glm::vec2 at{(b % 5) * 200.0f - 400.0f, (b / 5) * 300.0f - 600.0f + p * 7.0f};
-                CreateButton(panel, "B" + std::to_string(b), "LEVEL " + std::to_string(b), Placement::Centre(at, {180, 120}));
+                CreateButton(panel, numbered("B", b), numbered("LEVEL ", b), Placement::Centre(at, {180, 120}));
             }
         }
         engine.StepFrames(1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when one is missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libbullet-dev libsdl2-dev libimgui-dev libsqlite3-dev
+packages=(build-essential cmake ninja-build pkg-config python3 libbullet-dev libsdl2-dev libimgui-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl-dev libegl-dev libgl1-mesa-dri)
 missing=()

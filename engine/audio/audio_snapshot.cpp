@@ -1,5 +1,7 @@
 #include "engine/audio/audio_snapshot.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 nlohmann::json soundsSnapshot(const AudioOutput& output) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the automation command "sounds" answers: every player with its last clip, volume,
 // play count and whether it is playing, and the recent one-shots.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/audio_output.h"
 

@@ -2,7 +2,7 @@
 // JSON-lines driver: one request object per line in, one answer object per line out.
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -2,7 +2,7 @@
 // The input verbs as game code calls them, on the running engine's input module.
 #include <glm/vec3.hpp>
 
-#include "engine/render/window_events.h"
+#include "engine/input/window_events.h"
 
 namespace engine {
 

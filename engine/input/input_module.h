@@ -12,7 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/object/ref.h"
-#include "engine/render/window_events.h"
+#include "engine/input/window_events.h"
 #include "engine/runtime/engine_module.h"
 
 namespace engine {

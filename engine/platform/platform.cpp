@@ -1,5 +1,7 @@
 #include "engine/platform/platform.h"
 
+#include <nlohmann/json.hpp>
+
 #include <spawn.h>
 #include <sys/wait.h>
 

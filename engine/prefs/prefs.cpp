@@ -1,5 +1,7 @@
 #include "engine/prefs/prefs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 

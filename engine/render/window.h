@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/window_events.h"
+#include "engine/input/window_events.h"
 
 namespace engine {
 

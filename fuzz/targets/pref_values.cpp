@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <unistd.h>
 

@@ -8,6 +8,7 @@
 #include "game/ads/ad_controller.h"
 #include "game/core/run_state.h"
 #include "game/core/stored_values.h"
+#include "game/core/log_colour.h"
 
 AdConstants::States AdConstants::currentState = AdConstants::OnGameOver;
 bool AdConstants::showBannerAd = true;
@@ -89,8 +90,7 @@ bool AdConstants::isInternetReachable() {
 bool AdConstants::GetInternetStatus() { return isInternetReachable(); }
 
 std::string AdConstants::Colorize(const std::string& text, const std::string& color, bool bold) {
-    const std::string inner = bold ? "<b>" + text + "</b>" : text;
-    return "<color=" + color + ">" + inner + "</color>";
+    return game::core::colorize(text, color, bold);
 }
 
 void AdConstants::EnableGC() {

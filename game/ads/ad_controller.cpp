@@ -40,6 +40,39 @@ void logFramed(const std::string& text) { engine::Log::info(AdController::Framed
 
 TovelAnalysisManager* analysis() { return TovelAnalysisManager::Instance.get(); }
 
+// The analytics name of each ad kind; null for the kinds that send none.
+const char* analyticsEventOf(AdController::AdType type) {
+    switch (type) {
+        case AdController::STATIC: return "ad_static";
+        case AdController::INTERSTITIAL: return "ad_interstitial";
+        case AdController::REWARDED: return "ad_rewarded";
+        case AdController::REWARDED_INTERSTITIAL: return "ad_rewarded_interstitial";
+        case AdController::NO_AD: return "ad_no_reward";
+        case AdController::OPEN_AD: return "ad_app_open";
+        case AdController::OPEN_AD_MAX: return "ad_app_open_max";
+        case AdController::INTERSTITIAL_LIMITED: return "ad_limited_interstitial";
+        case AdController::AudioMob: return nullptr;
+    }
+    return nullptr;
+}
+
+const char* analyticsEventOf(AdController::BannerAdTypes type) {
+    switch (type) {
+        case AdController::BANNER: return "ad_banner";
+        case AdController::ADAPTIVE: return "ad_adaptive_banner";
+        case AdController::NATIVE: return "ad_native";
+        case AdController::IDLE_NATIVE: return nullptr;
+    }
+    return nullptr;
+}
+
+template <class Kind>
+void reportAd(Kind kind) {
+    TovelAnalysisManager* a = analysis();
+    const char* event = analyticsEventOf(kind);
+    if (a && event) a->AdAnalysis(event);
+}
+
 }  // namespace
 
 // --- statics -----------------------------------------------------------------------------
@@ -115,6 +148,10 @@ void AdController::Awake() {
     } else {
         instance = this;
         if (dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject());
+        engine::Ref<AdController> self(this);
+        remoteValuesListener_ = TovelAnalysisManager::OnRemoteValuesDelivered.add([self](const RemoteValues& values) {
+            if (self) self->OnFirebaseCompleteFetching(values);
+        });
     }
     // The player's own answer, not an assumed yes: the privacy dialog stores it.
     sdk().setHasUserConsent(AdConstants::hasUserGivenConsent());
@@ -123,6 +160,7 @@ void AdController::Awake() {
 }
 
 void AdController::OnDestroy() {
+    if (remoteValuesListener_) TovelAnalysisManager::OnRemoteValuesDelivered.remove(remoteValuesListener_);
     unsubscribe(sdk::AdFormat::Banner);
     unsubscribe(sdk::AdFormat::Interstitial);
     unsubscribe(sdk::AdFormat::Rewarded);
@@ -320,7 +358,7 @@ void AdController::HideBanner() {
 }
 
 void AdController::OnBannerAdLoaded(const sdk::AdInfo&) {
-    if (auto* a = analysis()) a->AdAnalysis(BANNER);
+    reportAd(BANNER);
     logFramed("Banner ad loaded");
     isBannerAdisbeingLoaded = false;
     isBannerAdShowing = true;
@@ -363,7 +401,7 @@ void AdController::InitializeMRecAds() {
 
 void AdController::ShowMRec() {
     if (!IsMRecBannerAdAvailable()) return;
-    if (auto* a = analysis()) a->AdAnalysis(NATIVE);
+    reportAd(NATIVE);
     isMRECBannerAdShowing = false;
     isMRECBannerAdisbeingLoaded = false;
     logFramed("MRec ad Shown");
@@ -433,7 +471,7 @@ void AdController::ShowInterstitial() {
         LoadInterstitial();
         return;
     }
-    if (auto* a = analysis()) a->AdAnalysis(INTERSTITIAL);
+    reportAd(INTERSTITIAL);
     UpdateGameSound(false);
     // Coming back from our own ad must not bring up an app-open ad.
     AdConstants::resumeFromAds = true;
@@ -514,7 +552,7 @@ void AdController::ShowRewardedAd() {
         LoadRewardedAd();
         return;
     }
-    if (auto* a = analysis()) a->AdAnalysis(REWARDED);
+    reportAd(REWARDED);
     UpdateGameSound(false);
     AdConstants::resumeFromAds = true;
     AppOpenAdManager::ResumeFromAds = true;
@@ -626,7 +664,7 @@ void AdController::TrackAdRevenue(const sdk::AdInfo& adInfo) {
     engine::Log::info("  Ad unit: " + adInfo.adUnitId);
     engine::Log::info(std::string("  Ad format: ") + adInfo.formatLabel());
     engine::Log::info("  Revenue: " + revenue.str() + " USD");
-    if (auto* a = analysis()) a->PaidAdAnalytics(adInfo.formatLabel(), adInfo);
+    if (auto* a = analysis()) a->PaidAdAnalytics(adInfo.formatLabel(), adInfo, countryCode());
 }
 
 // --- reflection --------------------------------------------------------------------------------

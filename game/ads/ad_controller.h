@@ -2,13 +2,15 @@
 // The one persistent component through which the game shows banners, MRECs, interstitials
 // and rewarded videos of the mediation SDK. Callers set the reward name and the ad state and
 // call ShowAd, ShowBannerAd or HideBannerAd; results come back through the static hooks.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/analytics/tovel_analysis_manager.h"
 #include "engine/object/component.h"
-#include "game/ads/callback_hook.h"
+#include "game/core/callback_hook.h"
 #include "sdk/mediation/ad_types.h"
 #include "sdk/mediation/listeners.h"
 
@@ -40,7 +42,7 @@ public:
         IDLE_NATIVE = 3,
     };
 
-    using RemoteValues = std::map<std::string, std::string>;
+    using RemoteValues = TovelAnalysisManager::RemoteValues;
 
     static constexpr float kStandardBannerWidth = 320.0f;
     static constexpr int kMaxRetryExponent = 6;
@@ -153,6 +155,8 @@ public:
     static void reflect(engine::Reflector<AdController>& r);
 
 private:
+    std::uint64_t remoteValuesListener_ = 0;
+
     struct Subscription {
         sdk::AdFormat format;
         std::function<void()> remove;

@@ -10,7 +10,7 @@
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_sdk_module.h"
 #include "game/ads/ads_ids.h"
-#include "game/play/reflected_call.h"
+#include "game/core/reflected_call.h"
 #include "sdk/mediation/mediation_sdk.h"
 
 namespace {
@@ -151,7 +151,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 
 bool AppOpenAdManager::sendShownEvent() const {
     // The analysis manager is reached by name; without one no app-open ad is shown.
-    if (game::play::callOnFirst("TovelAnalysisManager", "AdAnalysis", nlohmann::json::array({"ad_app_open"})))
+    if (game::core::callOnFirst("TovelAnalysisManager", "AdAnalysis", nlohmann::json::array({"ad_app_open"})))
         return true;
     engine::Log::info("app open not shown: no analysis manager");
     return false;

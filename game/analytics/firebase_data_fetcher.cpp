@@ -7,7 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"
-#include "game/play/reflected_call.h"
+#include "game/core/reflected_call.h"
 #include "sdk/services/service_hub.h"
 
 engine::Ref<FirebaseDataFetcher> FirebaseDataFetcher::instance;
@@ -99,7 +99,7 @@ void FirebaseDataFetcher::FetchComplete(sdk::TaskState state) {
             engine::Log::info("Fetch encountered an error.");
         } else {
             engine::Log::info("Fetch completed successfully!");
-            game::play::callOnFirst("Startobject", "soundRemoteFunc");
+            game::core::callOnFirst("Startobject", "soundRemoteFunc");
         }
         const sdk::LastFetchInfo& info = service(engine()).lastFetchInfo();
         switch (info.status) {

@@ -3,24 +3,30 @@
 #include <cmath>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/runtime/engine.h"
-#include "game/ads/ad_constants.h"
 #include "game/core/run_state.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/analytics/device_settings.h"
 #include "game/analytics/device_settings_manager.h"
-#include "game/play/reflected_call.h"
+#include "game/core/reflected_call.h"
+#include "game/core/log_colour.h"
 #include "sdk/services/service_hub.h"
 
 engine::Ref<TovelAnalysisManager> TovelAnalysisManager::Instance;
+CallbackHook<const TovelAnalysisManager::RemoteValues&> TovelAnalysisManager::OnRemoteValuesDelivered;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { TovelAnalysisManager::Instance.reset(); });
+[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+    TovelAnalysisManager::Instance.reset();
+    TovelAnalysisManager::OnRemoteValuesDelivered.clear();
+});
 
-std::string red(const std::string& text) { return AdConstants::Colorize(text, "Red", true); }
-std::string green(const std::string& text) { return AdConstants::Colorize(text, "Green", true); }
+std::string red(const std::string& text) { return game::core::colorize(text, "Red", true); }
+std::string green(const std::string& text) { return game::core::colorize(text, "Green", true); }
 
 }  // namespace
 
@@ -131,7 +137,7 @@ void TovelAnalysisManager::FetchComplete(sdk::TaskState state) {
 }
 
 void TovelAnalysisManager::OnRemoteDataFetched() {
-    AdController::RemoteValues handed;
+    RemoteValues handed;
     try {
         for (const auto& [key, value] : remoteConfig().allValues()) {
             handed[key] = value.text;
@@ -153,7 +159,7 @@ void TovelAnalysisManager::OnRemoteDataFetched() {
         engine::Log::info(red(std::string("Remote values not delivered (") + e.what() + "): the local JSON stays in use"));
         return;
     }
-    if (AdController* controller = AdController::instance.get()) controller->OnFirebaseCompleteFetching(handed);
+    OnRemoteValuesDelivered.invoke(handed);
     engine::Log::info(green("Custom remote values fetched"));
     Invoke("wait", kSoundRuleDelaySeconds, [this] { wait(); });
 }
@@ -177,40 +183,28 @@ void TovelAnalysisManager::OnFetchLowEndDevicesSettings(const FirebaseRemoteData
     engine::Log::info(green("Low End Devices Ads Settings Fetched Sucessfully Data: " + entry.DefaultValue_Json));
 }
 
+// The ad state lives in the ad folder above this one: its statics are set by their listed names.
 void TovelAnalysisManager::TrosFactor(const FirebaseRemoteData& entry) {
-    AdConstants::tRoasfactor = entry.DefaultValue_Number;
+    setAdStatic("tRoasfactor", entry.DefaultValue_Number);
 }
 
 void TovelAnalysisManager::tRoasValeue(const FirebaseRemoteData& entry) {
-    AdConstants::tRoasValue = entry.DefaultValue_Number == 1 ? 0.01f : 0.001f;
+    setAdStatic("tRoasValue", entry.DefaultValue_Number == 1 ? 0.01f : 0.001f);
 }
 
-void TovelAnalysisManager::wait() { game::play::callOnFirst("Startobject", "soundRemoteFunc"); }
+void TovelAnalysisManager::setAdStatic(const char* field, const nlohmann::json& value) {
+    const engine::TypeInfo* type = engine::StaticRegistry::instance().find("AdConstants");
+    const engine::FieldInfo* info = type ? type->field(field) : nullptr;
+    if (!info || !info->set) {
+        engine::Log::warning(std::string("remote value for AdConstants.") + field + " has nowhere to go");
+        return;
+    }
+    info->set(nullptr, value);
+}
+
+void TovelAnalysisManager::wait() { game::core::callOnFirst("Startobject", "soundRemoteFunc"); }
 
 // --- ad events -----------------------------------------------------------------------------
-
-void TovelAnalysisManager::AdAnalysis(AdController::AdType type) {
-    switch (type) {
-        case AdController::STATIC: AdAnalysis(std::string("ad_static")); return;
-        case AdController::INTERSTITIAL: AdAnalysis(std::string("ad_interstitial")); return;
-        case AdController::REWARDED: AdAnalysis(std::string("ad_rewarded")); return;
-        case AdController::REWARDED_INTERSTITIAL: AdAnalysis(std::string("ad_rewarded_interstitial")); return;
-        case AdController::NO_AD: AdAnalysis(std::string("ad_no_reward")); return;
-        case AdController::OPEN_AD: AdAnalysis(std::string("ad_app_open")); return;
-        case AdController::OPEN_AD_MAX: AdAnalysis(std::string("ad_app_open_max")); return;
-        case AdController::INTERSTITIAL_LIMITED: AdAnalysis(std::string("ad_limited_interstitial")); return;
-        case AdController::AudioMob: return;
-    }
-}
-
-void TovelAnalysisManager::AdAnalysis(AdController::BannerAdTypes type) {
-    switch (type) {
-        case AdController::BANNER: AdAnalysis(std::string("ad_banner")); return;
-        case AdController::ADAPTIVE: AdAnalysis(std::string("ad_adaptive_banner")); return;
-        case AdController::NATIVE: AdAnalysis(std::string("ad_native")); return;
-        case AdController::IDLE_NATIVE: return;
-    }
-}
 
 void TovelAnalysisManager::AdAnalysis(const std::string& eventName) {
     if (!sendAnalytics) return;
@@ -232,7 +226,8 @@ void TovelAnalysisManager::sendAdEvent(const std::string& eventName) {
     }
 }
 
-void TovelAnalysisManager::PaidAdAnalytics(const std::string& adString, const sdk::AdInfo& adInfo) {
+void TovelAnalysisManager::PaidAdAnalytics(const std::string& adString, const sdk::AdInfo& adInfo,
+                                           const std::string& country) {
     if (!sendAnalytics) return;
     switch (analyticsType) {
         case AnalyticsService:
@@ -249,8 +244,6 @@ void TovelAnalysisManager::PaidAdAnalytics(const std::string& adString, const sd
             }
             return;
         case EngineAnalytics: {
-            const AdController* controller = AdController::instance.get();
-            const std::string country = controller ? controller->countryCode() : "";
             analytics().customEvent("paid_ad_impressions", {{"valueMicros", adInfo.revenue},
                                                             {"currency", country},
                                                             {"precision", adInfo.revenuePrecision},

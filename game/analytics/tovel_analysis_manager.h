@@ -2,13 +2,15 @@
 // Brings up the analytics and remote-configuration services on the persistent ad object, tells
 // the scene when each is usable, hands fetched remote entries to their handlers, and sends the
 // ad analytics.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/object/component.h"
-#include "game/ads/ad_controller.h"
-#include "game/ads/callback_hook.h"
+#include "game/core/callback_hook.h"
 #include "game/analytics/firebase_remote_data.h"
 #include "sdk/mediation/ad_types.h"
 
@@ -27,6 +29,10 @@ public:
         OtherBackEnd = 2,
         NoAnalytics = 3,
     };
+
+    using RemoteValues = std::map<std::string, std::string>;
+    // Every remote key with its text, once a fetch is delivered; the ad controller listens.
+    static CallbackHook<const RemoteValues&> OnRemoteValuesDelivered;
 
     static constexpr const char* kDeviceSettingsEntry = "Device_Settings";
     static constexpr const char* kLowEndDevicesEntry = "LowEndDevices";
@@ -55,10 +61,9 @@ public:
     void tRoasValeue(const FirebaseRemoteData& entry);
     void wait();
 
-    void AdAnalysis(AdController::AdType type);
-    void AdAnalysis(AdController::BannerAdTypes type);
     void AdAnalysis(const std::string& eventName);
-    void PaidAdAnalytics(const std::string& adString, const sdk::AdInfo& adInfo);
+    // `country`: where the ad was shown, as the mediation SDK tells the ad controller.
+    void PaidAdAnalytics(const std::string& adString, const sdk::AdInfo& adInfo, const std::string& country);
 
     void Awake() override;
     void Start() override;
@@ -66,6 +71,7 @@ public:
     static void reflect(engine::Reflector<TovelAnalysisManager>& r);
 
 private:
+    static void setAdStatic(const char* field, const nlohmann::json& value);
     sdk::AnalyticsService& analytics() const;
     sdk::RemoteConfigService& remoteConfig() const;
     void SetupPluginRemoteData();

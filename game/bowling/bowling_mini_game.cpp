@@ -11,7 +11,7 @@
 #include "game/core/panel_names.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/launcher/camera_follow.h"
 #include "game/play/game_manager.h"
 #include "game/play/play_feedback.h"

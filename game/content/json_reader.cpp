@@ -102,7 +102,9 @@ std::string quotedList(const KeyList& names) {
     std::string out;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
-        out += "\"" + std::string(names[i]) + "\"";
+        out += '"';
+        out += names[i];
+        out += '"';
     }
     return out;
 }

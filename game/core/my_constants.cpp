@@ -4,7 +4,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/core/run_state.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/core/stored_values.h"
 
 // One list gives each field its initial value, its reset and its reflection entry, so the three

@@ -7,8 +7,8 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/panel_names.h"
+#include "game/core/reflected_call.h"
 #include "game/core/ui_manager.h"
-#include "game/progress/level_manager.h"
 
 std::string NextSceneLoadingPercentage::PercentText(float progress) {
     const float share = std::clamp(progress / kProgressBeforeActivation, 0.0f, 1.0f);
@@ -26,7 +26,8 @@ void NextSceneLoadingPercentage::LevelSetter() {
     if (!UI_Manager::instance) return;
     engine::GameObject* panel = UI_Manager::Find(panels::kLevelSelection);
     if (!panel) return;
-    if (auto* levels = panel->GetComponent<LevelManager>()) levels->UnlockLevels();
+    // The level list belongs to a folder above this one: reached by its reflected names.
+    game::core::callOn(panel->GetComponentByTypeName("LevelManager"), "UnlockLevels");
 }
 
 void NextSceneLoadingPercentage::wait() {

@@ -2,14 +2,15 @@
 
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/ads/ad_constants.h"
 #include "game/core/my_constants.h"
+#include "game/core/reflected_call.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
-#include "game/economy/purchaser.h"
 
 namespace {
 
@@ -97,17 +98,9 @@ void SoundSettings::Vibrations(int num) {
 
 void SoundSettings::InappBuy(const std::string& productId) {
     GetId = productId;
-    Purchaser* purchaser = Purchaser::Instance.get();
-    if (!purchaser) {
+    // The purchase service lives in the economy folder above this one: reached by its name.
+    if (!game::core::callOnFirst("Purchaser", "BuyProductID", nlohmann::json::array({productId})))
         engine::Log::warning("no purchase service: cannot buy " + productId);
-        return;
-    }
-    engine::Ref<SoundSettings> self(this);
-    engine::Ref<Purchaser> store(purchaser);
-    purchaser->BuyProductID(productId, [self, store] {
-        if (!self || !store || store->InAppIds_NonConsumable.empty()) return;
-        if (self->GetId == store->InAppIds_NonConsumable.front()) AdConstants::disableAds();
-    });
 }
 
 void SoundSettings::resetmode() {

@@ -3,11 +3,9 @@
 #include <limits>
 
 #include "engine/prefs/prefs.h"
-#include "game/play/ball_skins.h"
 
 namespace game {
 
-static_assert(kBallSkinCount == static_cast<int>(play::BallSkins::kCount));
 
 int StoredBallIndex(const engine::Prefs& prefs) {
     const int stored = prefs.GetInt("CurrentBall");

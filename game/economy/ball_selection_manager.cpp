@@ -5,7 +5,7 @@
 #include "engine/object/transform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/economy/shop_common.h"
 #include "game/play/ball_skins.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 
 void CoinsCounter::StartCounter() {
     scaleBar(_toSize);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/object/game_object.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 
 void CoinsManager::Start() { text_ = GetComponent<engine::ui::Text>(); }
 

@@ -2,7 +2,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/ui/ui_builder.h"
-#include "game/economy/coin_picture.h"
+#include "game/ui_anim/coin_picture.h"
 #include "game/economy/reward_balls.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"
 #include "game/analytics/analytics_manager.h"
+#include "game/core/reflected_call.h"
 #include "game/core/my_constants.h"
 #include "game/core/run_state.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/economy/reward_balls.h"
-#include "game/economy/royal_collecting_controller.h"
-#include "game/menu/startobject.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 
 engine::Ref<DailyRewardsInterface> DailyRewardsInterface::instance;
 
@@ -183,7 +183,8 @@ void DailyRewardsInterface::GaveReward() {
 void DailyRewardsInterface::UseIt() {
     const Reward gift = dailyRewards ? dailyRewards->GetReward(_day) : Reward{};
     if (gift.isBall) reward_balls::OwnAndUse(gift.itemIndex);
-    if (Startobject* menu = Startobject::instance.get()) menu->ShowSelectedImageOnBallSelectionButtonFunc();
+    // The menu folder sits above this one: its controller is reached by name.
+    game::core::callOnFirst("Startobject", "ShowSelectedImageOnBallSelectionButtonFunc");
     setActive(unlockBallPanel, false);
 }
 

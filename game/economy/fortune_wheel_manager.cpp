@@ -16,9 +16,9 @@
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/economy/reward_balls.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/economy/wheel_face.h"
 #include "game/play/game_manager.h"
 

@@ -6,8 +6,8 @@
 #include "game/core/my_constants.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
-#include "game/economy/coin_ledger.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/core/coin_ledger.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 
 void GetFreeCoins::WatchAd(const std::string& reward) {
     MyConstants::whichReward = reward;

@@ -12,17 +12,17 @@
 #include "game/ads/ad_controller.h"
 #include "engine/ui/rect_transform.h"
 #include "game/content/screen_wiring.h"
+#include "game/core/reflected_call.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/economy/item_detail.h"
 #include "game/economy/purchaser.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/economy/shop_common.h"
 #include "game/economy/store_sheet_overlay.h"
-#include "game/menu/startobject.h"
 #include "game/play/ball_skins.h"
 
 using game::play::BallSkins;
@@ -95,7 +95,8 @@ void ItemSelectionManager::ChangeTexture(int index) {
     engine().prefs().SetInt(MyConstants::kCurrentBallKey, index);
     shop::AddTotalUnlock();
     CheckAllItemsUI();
-    if (Startobject* menu = Startobject::instance.get()) menu->ShowSelectedImageOnBallSelectionButtonFunc();
+    // The menu folder sits above this one: its controller is reached by name.
+    game::core::callOnFirst("Startobject", "ShowSelectedImageOnBallSelectionButtonFunc");
     engine::Log::info("ball " + std::to_string(index) + " owned and in use");
 }
 

@@ -126,6 +126,12 @@ sdk::PurchaseProcessingResult Purchaser::processPurchase(const sdk::Product& pro
     return sdk::PurchaseProcessingResult::Complete;
 }
 
+void Purchaser::buyByName(const std::string& productId) {
+    BuyProductID(productId, [productId] {
+        if (productId == kRemoveAdsProduct) AdConstants::disableAds();
+    });
+}
+
 void Purchaser::onPurchaseFailed(const sdk::Product& product, sdk::PurchaseFailureReason reason) {
     engine::Log::warning("OnPurchaseFailed: FAIL. Product: '" + product.storeSpecificId +
                          "', PurchaseFailureReason: " + sdk::purchaseFailureReasonName(reason));

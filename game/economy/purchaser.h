@@ -63,7 +63,8 @@ private:
     void onInitialized();
     void onInitializeFailed(sdk::InitializationFailureReason reason, const std::string& message);
     void refuse(const std::string& log, const std::string& shown);
-    void buyByName(const std::string& productId) { BuyProductID(productId, nullptr); }
+    // By name (the settings card's buttons): what the product grants for good comes with it.
+    void buyByName(const std::string& productId);
 
     bool initialized_ = false;
 };

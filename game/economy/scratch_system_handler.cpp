@@ -12,9 +12,9 @@
 #include "game/core/run_state.h"
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/economy/reward_balls.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/economy/scratch_system.h"
 #include "game/play/game_manager.h"
 

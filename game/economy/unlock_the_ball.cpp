@@ -6,7 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/economy/shop_common.h"
 #include "game/economy/store_sheet_overlay.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
-#include "game/economy/coin_picture.h"
+#include "game/ui_anim/coin_picture.h"
 #include "game/economy/fortune_wheel_manager.h"
 #include "game/economy/reward_balls.h"
 

@@ -2,8 +2,9 @@
 
 #include "engine/anim/mesh_renderer.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
-#include "game/play/game_manager.h"
+#include "game/launcher/level_controller.h"
 
 void BallLauncher::ShootAble() { shoot = true; }
 
@@ -27,14 +28,13 @@ void BallLauncher::setOnTable(bool on) {
 }
 
 void BallLauncher::EnableBall() {
-    GameManager* manager = GameManager::ins.get();
-    if (manager && manager->ballsleft > game::launcher::kRefillAbove) comeBack();
+    if (game::launcher::ballsLeft() > game::launcher::kRefillAbove) comeBack();
 }
 
 void BallLauncher::AddBall() { comeBack(); }
 
 void BallLauncher::ReduceBall() {
-    if (GameManager* manager = GameManager::ins.get()) manager->reduceBalls();
+    game::launcher::tellLevelController("reduceBalls");
 }
 
 void BallLauncher::ResetBall() {
@@ -60,7 +60,7 @@ void BallLauncher::thrownOnRelease() {
     ReduceBall();
 }
 
-void BallLauncher::afterThrow() { game::play::playEffect(sounds::kLaunch); }
+void BallLauncher::afterThrow() { SoundManager::Instance()->PlaySound(sounds::kLaunch); }
 
 void BallLauncher::reflect(engine::Reflector<BallLauncher>& r) {
     r.field("ball", &BallLauncher::ball)

@@ -12,7 +12,7 @@
 #include "engine/runtime/engine.h"
 #include "game/content/level_template.h"
 #include "game/core/my_constants.h"
-#include "game/play/play_feedback.h"
+#include "game/launcher/limited_spin.h"
 
 namespace game::launcher::detail {
 
@@ -131,7 +131,7 @@ void DragLauncher<Base>::quickThrowAt(const glm::vec3& aim) {
     if (!body) return;
     const glm::vec3 from = ball ? ball->transform().position() : this->transform().position();
     body->AddForce(game::launcher::quickThrowImpulse(from, aim, force), engine::ForceMode::Impulse);
-    game::play::addLimitedTorque(*body, this->transform().right() * game::launcher::kQuickSpin, false);
+    game::launcher::addLimitedTorque(*body, this->transform().right() * game::launcher::kQuickSpin, false);
 }
 
 template <class Base>
@@ -163,7 +163,7 @@ void DragLauncher<Base>::Launch() {
         LaunchData = *data;
         if (auto* body = thrown->template GetComponent<engine::Rigidbody>()) {
             body->setVelocity(data->initialVelocity);
-            game::play::addLimitedTorque(*body, this->transform().right() * game::launcher::kLobSpin, false);
+            game::launcher::addLimitedTorque(*body, this->transform().right() * game::launcher::kLobSpin, false);
         }
     } else {
         // No arc reaches that point from here: throw straight at it instead.

@@ -6,14 +6,14 @@
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"
 #include "engine/log/log.h"
-#include "game/play/reflected_call.h"
 #include "game/core/my_constants.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
+#include "game/core/reflected_call.h"
 #include "game/core/panel_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
-#include "game/play/game_manager.h"
+#include "game/launcher/level_controller.h"
 
 namespace {
 // Stars and stripes for the cans of the American north; elsewhere the cans keep their own labels.
@@ -48,23 +48,23 @@ void GameplayManager::hideLevelEndPanels() {
 }
 
 void GameplayManager::PauseButtonPressed() {
-    if (GameManager* gm = GameManager::ins.get()) {
-        gm->PlayButtonAnimationOnHud(false);
-        gm->PlayButtonAnimationOnHudContainer(true);
+    if (game::core::firstInstance(game::launcher::kLevelControllerType)) {
+        game::launcher::tellLevelController("PlayButtonAnimationOnHud", false);
+        game::launcher::tellLevelController("PlayButtonAnimationOnHudContainer", true);
     }
     SoundManager::Instance()->PlaySound(sounds::kSetting);
 }
 
 void GameplayManager::ResumeButtonPressed() {
-    if (GameManager* gm = GameManager::ins.get()) {
-        gm->PlayButtonAnimationOnHud(true);
-        gm->PlayButtonAnimationOnHudContainer(false);
+    if (game::core::firstInstance(game::launcher::kLevelControllerType)) {
+        game::launcher::tellLevelController("PlayButtonAnimationOnHud", true);
+        game::launcher::tellLevelController("PlayButtonAnimationOnHudContainer", false);
     }
 }
 
 void GameplayManager::HomeButtonPressed() {
     hideLevelEndPanels();
-    if (GameManager* gm = GameManager::ins.get()) gm->HomeButtonPressed();
+    game::launcher::tellLevelController("HomeButtonPressed");
     SoundManager::Instance()->PlayMusic(sounds::kMainMenuMusic);
     if (AdController* ads = AdController::instance.get()) ads->ShowBannerAd(AdController::BANNER, false);
 }
@@ -77,12 +77,12 @@ void GameplayManager::HomeButtonPressedOnPause() {
 
 void GameplayManager::NextButtonPressed() {
     hideLevelEndPanels();
-    if (GameManager* gm = GameManager::ins.get()) gm->NextButtonPressed();
+    game::launcher::tellLevelController("NextButtonPressed");
 }
 
 void GameplayManager::RestartButtonPressed() {
     hideLevelEndPanels();
-    if (GameManager* gm = GameManager::ins.get()) gm->RestartButtonPressed();
+    game::launcher::tellLevelController("RestartButtonPressed");
 }
 
 void GameplayManager::RestartButtonPressedOnPause() {
@@ -93,46 +93,46 @@ void GameplayManager::RestartButtonPressedOnPause() {
 void GameplayManager::BallSelectionButton() { UI_Manager::Show(panels::kBallSelection); }
 
 namespace {
-void goHomeWith(void (GameManager::*home)()) {
+void goHomeWith(const char* home) {
     UI_Manager::Hide(panels::kBallSelection);
     UI_Manager::Hide(panels::kLevelFail);
-    if (GameManager* gm = GameManager::ins.get()) (gm->*home)();
+    game::launcher::tellLevelController(home);
     SoundManager::Instance()->PlayMusic(sounds::kMainMenuMusic);
     if (AdController* ads = AdController::instance.get()) ads->ShowBannerAd(AdController::BANNER, false);
 }
 
 // The menu's controller opens the feature when the menu scene is up; while the level is still
 // shown there is none, and the call does nothing.
-void askMenu(const char* operation) { game::play::callOnFirst("Startobject", operation); }
+void askMenu(const char* operation) { game::core::callOnFirst("Startobject", operation); }
 }  // namespace
 
-void GameplayManager::HomeButtonPressedOnTutorial() { goHomeWith(&GameManager::HomeButtonPressedOnTutorialEnd); }
+void GameplayManager::HomeButtonPressedOnTutorial() { goHomeWith("HomeButtonPressedOnTutorialEnd"); }
 
-void GameplayManager::HomeButtonPressedOnDailyLevel() { goHomeWith(&GameManager::HomeButtonPressedOnDailyLevel); }
+void GameplayManager::HomeButtonPressedOnDailyLevel() { goHomeWith("HomeButtonPressedOnDailyLevel"); }
 
 void GameplayManager::PlayMultiplayerMode() {
-    if (GameManager* gm = GameManager::ins.get()) gm->PlayMultiplayerMode();
+    game::launcher::tellLevelController("PlayMultiplayerMode");
     UI_Manager::Hide(panels::kMultiplayerPopup);
     UI_Manager::Hide(panels::kLevelComplete);
     askMenu("MultiplayerPanelShow");
 }
 
 void GameplayManager::PlaySpinnerMode() {
-    if (GameManager* gm = GameManager::ins.get()) gm->PlaySpinnerMode();
+    game::launcher::tellLevelController("PlaySpinnerMode");
     UI_Manager::Hide(panels::kSpinnerPopup);
     UI_Manager::Hide(panels::kLevelComplete);
     askMenu("ShowSpinner");
 }
 
 void GameplayManager::PlayScratcherMode() {
-    if (GameManager* gm = GameManager::ins.get()) gm->PlayScratcherMode();
+    game::launcher::tellLevelController("PlayScratcherMode");
     UI_Manager::Hide(panels::kScratcherPopup);
     UI_Manager::Hide(panels::kLevelComplete);
     askMenu("ShowScratcher");
 }
 
 void GameplayManager::PlayLeaderboardMode() {
-    if (GameManager* gm = GameManager::ins.get()) gm->PlayLeaderboardMode();
+    game::launcher::tellLevelController("PlayLeaderboardMode");
     UI_Manager::Hide(panels::kLeaderboardPopup);
     UI_Manager::Hide(panels::kLevelComplete);
     askMenu("ShowLeaderBoard");
@@ -149,7 +149,7 @@ void GameplayManager::SkipLevelButtonPressed() {
     if (!CoinLedger::Charge(CoinLedger::kSkipLevel, kSkipLevelPrice)) return;
     MyConstants::SetTotalScore(MyConstants::currentLevelManagerStr, 1);
     hideLevelEndPanels();
-    if (GameManager* gm = GameManager::ins.get()) gm->NextButtonPressed();
+    game::launcher::tellLevelController("NextButtonPressed");
 }
 
 void GameplayManager::WatchAd(const std::string& reward) {

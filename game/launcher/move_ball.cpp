@@ -9,7 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"
 #include "game/launcher/drag_launcher.h"
-#include "game/play/swipe/flick_shoot.h"
+#include "game/launcher/shoot_zone.h"
 
 void MoveBall::Awake() { home_ = transform().localPosition(); }
 
@@ -38,7 +38,7 @@ void MoveBall::OnMouseDrag() {
     const glm::vec3 pointer = engine::Input::mousePosition();
     engine::RaycastHit hit;
     if (!physics->Raycast(camera->ScreenPointToRay(pointer), hit, INFINITY)) return;
-    if (!hit.gameObject || hit.gameObject->name() != FlickShoot::kShootZoneName) return;
+    if (!hit.gameObject || hit.gameObject->name() != game::launcher::kShootZoneName) return;
     second = camera->ScreenToViewportPoint({pointer.x, game::launcher::kPointerReadY, game::launcher::kPointerReadZ});
     transform().setPosition(transform().position() + (second - first) * speed);
     first = second;

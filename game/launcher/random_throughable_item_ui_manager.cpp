@@ -7,8 +7,8 @@
 #include "game/ads/ad_controller.h"
 #include "game/core/my_constants.h"
 #include "game/launcher/gameplay_manager.h"
+#include "game/launcher/level_controller.h"
 #include "game/launcher/random_throughable_object_manager.h"
-#include "game/play/game_manager.h"
 
 namespace {
 void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
@@ -53,10 +53,7 @@ void RandomThroughableItemUIManager::GaveRewardToUser() {
 
 void RandomThroughableItemUIManager::giveItem() {
     setActive(GameplayManager::Instance()->unlockRandomItemButton, false);
-    if (GameManager* manager = GameManager::ins.get()) {
-        setActive(manager->allBallParent, false);
-        setActive(manager->allThroughableItemParent, true);
-    }
+    game::launcher::tellLevelController("ShowThroughableItem", true);
     const auto& items = RandomThroughableObjectManager::Instance()->throughableObjects;
     if (randomValue >= 0 && randomValue < static_cast<int>(items.size())) setActive(items[randomValue], true);
     gameObject()->SetActive(false);

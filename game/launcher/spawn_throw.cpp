@@ -4,8 +4,8 @@
 #include "engine/anim/animator.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
-#include "game/play/play_feedback.h"
 
 namespace game::launcher {
 
@@ -24,7 +24,7 @@ engine::GameObject* throwCopy(engine::GameObject* prefab, engine::GameObject* sp
     engine::GameObject* copy = engine::Instantiate(*prefab, at.position(), at.rotation());
     copy->SetActive(true);
     if (auto* body = copy->GetComponent<engine::Rigidbody>()) body->AddForce(at.forward() * force);
-    game::play::playEffect(sounds::kCanSpawn);
+    SoundManager::Instance()->PlaySound(sounds::kCanSpawn);
     return copy;
 }
 

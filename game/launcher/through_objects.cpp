@@ -1,13 +1,12 @@
 #include "game/launcher/through_objects.h"
 
 #include "game/launcher/gameplay_manager.h"
-#include "game/play/game_manager.h"
+#include "game/launcher/level_controller.h"
 
 void ThroughObjects::OnEnable() { shoot = true; }
 
 void ThroughObjects::EnableBall() {
-    GameManager* manager = GameManager::ins.get();
-    if (!manager || manager->ballsleft <= game::launcher::kRefillAbove) return;
+    if (game::launcher::ballsLeft() <= game::launcher::kRefillAbove) return;
     showBody(true);
     shoot = true;
 }
@@ -16,11 +15,7 @@ void ThroughObjects::thrownOnRelease() { shoot = false; }
 
 void ThroughObjects::afterThrow() {
     gameObject()->SetActive(false);
-    GameManager* manager = GameManager::ins.get();
-    if (manager) {
-        if (manager->allBallParent) manager->allBallParent->SetActive(true);
-        if (manager->allThroughableItemParent) manager->allThroughableItemParent->SetActive(false);
-    }
+    game::launcher::tellLevelController("ShowThroughableItem", false);
     if (auto& button = GameplayManager::Instance()->unlockRandomItemButton) button->SetActive(true);
 }
 

@@ -14,7 +14,7 @@
 #include "game/core/scene_names.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/match/match_content.h"
 #include "game/match/match_state.h"
 #include "game/match/multiplayer_ball.h"

@@ -20,11 +20,11 @@
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/coin_ledger.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/core/coin_ledger.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/play/ball_skins.h"
 #include "game/play/game_manager.h"
-#include "game/progress/remote_setting.h"
+#include "game/core/remote_setting.h"
 
 engine::Ref<Startobject> Startobject::instance;
 

@@ -1,6 +1,8 @@
 #include "engine/platform/assets_dir.h"
 #include "game/play/ball_skins.h"
 
+#include "game/core/stored_values.h"
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -10,6 +12,9 @@
 #include "game/content/json_reader.h"
 #include "engine/json/outside_json.h"
 
+
+// The stored ball index is checked against this count below the play folder.
+static_assert(game::kBallSkinCount == static_cast<int>(game::play::BallSkins::kCount));
 namespace game::play {
 namespace {
 

@@ -15,6 +15,7 @@
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"
 #include "game/analytics/analytics_manager.h"
+#include "game/core/reflected_call.h"
 #include "game/core/haptic_feedback.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
@@ -23,9 +24,8 @@
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/coin_ledger.h"
-#include "game/economy/item_selection_manager.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/core/coin_ledger.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/launcher/ball_launcher.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/side_collider_manager.h"
@@ -36,7 +36,6 @@
 #include "game/play/scenery/environment_sky.h"
 #include "game/play/scenery/scenery_on_demand.h"
 #include "game/play/weather.h"
-#include "game/progress/level_complete.h"
 #include "game/core/stored_values.h"
 
 engine::Ref<GameManager> GameManager::ins;
@@ -329,6 +328,11 @@ void GameManager::setSlideAnimators(bool on) {
     }
 }
 
+void GameManager::ShowThroughableItem(bool shown) {
+    setActive(allBallParent, !shown);
+    setActive(allThroughableItemParent, shown);
+}
+
 void GameManager::setLaunchBallsActive(bool on) {
     setActive(ball1, on);
     setActive(ball2, on);
@@ -426,9 +430,8 @@ void GameManager::LevelCompleteFinal() {
     UI_Manager::Hide(panels::kPausePanel);
     if (!UI_Manager::IsOpen(panels::kLevelFail) && once) {
         once = false;
-        // The screen books the win when it opens.
+        // The screen books the win when it opens (its screen file gives it its controller).
         engine::GameObject* screen = UI_Manager::Find(panels::kLevelComplete);
-        LevelComplete::EnsureOn(screen);
         // A bonus level left without its way back leaves the screen moved away.
         if (screen) screen->transform().setLocalScale(glm::vec3(1.0f));
         UI_Manager::Show(panels::kLevelComplete);
@@ -733,7 +736,11 @@ void GameManager::PlayCoinsAnimation(engine::GameObject* end, engine::GameObject
     RoyalCollectingController::Play(pop, end, kCoinsAnimationIcons);
 }
 
-void GameManager::SetMaterialOfBall(int id) { ItemSelectionManager::Instance()->ChangeTexture(id); }
+// The shop sits in the economy folder above this one; it is reached by name, open or not.
+void GameManager::SetMaterialOfBall(int id) {
+    if (!game::core::callOn(game::core::firstInstance("ItemSelectionManager"), "ChangeTexture", nlohmann::json::array({id})))
+        engine::Log::warning("no ball shop: ball " + std::to_string(id) + " is not put in use");
+}
 
 void GameManager::playSound(const char* name) { SoundManager::Instance()->PlaySound(name); }
 
@@ -809,6 +816,7 @@ void GameManager::reflect(engine::Reflector<GameManager>& r) {
         .method("ResetText", &GameManager::ResetText)
         .method("PlayButtonAnimationOnHud", &GameManager::PlayButtonAnimationOnHud)
         .method("PlayButtonAnimationOnHudContainer", &GameManager::PlayButtonAnimationOnHudContainer)
+        .method("ShowThroughableItem", &GameManager::ShowThroughableItem)
         .method("startt", &GameManager::startt)
         .method("SetMaterialOfBall", &GameManager::SetMaterialOfBall)
         .method("loadlevel", &GameManager::loadlevel)

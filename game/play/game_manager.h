@@ -87,6 +87,8 @@ public:
     void ResetText();
     void PlayButtonAnimationOnHud(bool isForward);
     void PlayButtonAnimationOnHudContainer(bool isForward);
+    // The throwable item in place of the table balls, or the balls again.
+    void ShowThroughableItem(bool shown);
     void startt();
     void SetMaterialOfBall(int id);
     // The coin icons of a claim fly from pop into the coin display end.

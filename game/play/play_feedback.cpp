@@ -1,7 +1,5 @@
 #include "game/play/play_feedback.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/object/game_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/random.h"
@@ -39,20 +37,6 @@ void popScore(engine::GameObject* scorePrefab, const glm::vec3& position) {
         body->AddForce({0.0f, 850.0f, 0.0f});
         addLimitedTorque(*body, {0.0f, 1.0f, 0.0f}, true);
     }
-}
-
-void addLimitedTorque(engine::Rigidbody& body, const glm::vec3& torque, bool impulse) {
-    // The spin this torque gives, worked out from the inertia as the physics would.
-    const glm::vec3 inertia = body.inertiaTensor();
-    const glm::vec3 local = glm::inverse(body.rotation()) * torque;
-    const float dt = engine::Engine::get().clock().fixedDeltaTime();
-    glm::vec3 spin{0.0f};
-    for (int i = 0; i < 3; ++i)
-        spin[i] = inertia[i] > 1e-9f ? local[i] / inertia[i] * (impulse ? 1.0f : dt) : 0.0f;
-    glm::vec3 after = body.angularVelocity() + body.rotation() * spin;
-    const float speed = glm::length(after);
-    if (speed > kMaxAngularSpeed) after *= kMaxAngularSpeed / speed;
-    body.setAngularVelocity(after);
 }
 
 }  // namespace game::play

@@ -5,6 +5,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/launcher/limited_spin.h"
+
 namespace engine {
 class GameObject;
 class Rigidbody;
@@ -23,10 +25,7 @@ engine::GameObject* spawnAt(engine::GameObject* prefab, const glm::vec3& positio
 // The "+1" that pops out of a green can or a breakable: pushed up and spun about the vertical.
 void popScore(engine::GameObject* scorePrefab, const glm::vec3& position);
 
-// Bodies here cannot spin faster than this (rad/s), so a hard twist makes a can tumble rather
-// than whirl itself apart.
-inline constexpr float kMaxAngularSpeed = 7.0f;
-// A torque in the given mode, with the resulting spin held to kMaxAngularSpeed.
-void addLimitedTorque(engine::Rigidbody& body, const glm::vec3& torque, bool impulse);
+using game::launcher::addLimitedTorque;
+using game::launcher::kMaxAngularSpeed;
 
 }  // namespace game::play

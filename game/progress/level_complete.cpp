@@ -17,14 +17,14 @@
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/coin_ledger.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/core/coin_ledger.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/menu/newmodeunlock.h"
 #include "game/play/ball_skins.h"
 #include "game/play/game_manager.h"
 #include "game/progress/episode_selection.h"
 #include "game/progress/level_manager.h"
-#include "game/progress/remote_setting.h"
+#include "game/core/remote_setting.h"
 #include "game/ui_anim/base_tween.h"
 
 namespace {

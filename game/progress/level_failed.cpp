@@ -3,7 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/play/game_manager.h"
 
 bool levelFailed::SkipOffered(int coins, int progress, int levelNumber) {

@@ -19,7 +19,7 @@
 #include "game/core/ui_manager.h"
 #include "game/menu/startobject.h"
 #include "game/play/game_manager.h"
-#include "game/play/reflected_call.h"
+#include "game/core/reflected_call.h"
 #include "game/progress/episode_info.h"
 #include "game/progress/episode_selection.h"
 
@@ -171,7 +171,7 @@ void LevelManager::startChosen(int n) {
     SoundManager::Instance()->PlaySound(sounds::kLevelSound);
 }
 
-void LevelManager::wait() { game::play::callOnFirst("AudioMobManager", "RequestAndPlayAudioMobAd"); }
+void LevelManager::wait() { game::core::callOnFirst("AudioMobManager", "RequestAndPlayAudioMobAd"); }
 
 void LevelManager::PlayTutorial() {
     MyConstants::currentLevelManagerStr = MyConstants::ProgressKeyOf(MyConstants::kFactory);

@@ -28,7 +28,7 @@
 #include "game/launcher/move_ball.h"
 #include "game/launcher/random_throughable_item_ui_manager.h"
 #include "game/launcher/random_throughable_object_manager.h"
-#include "game/launcher/table_ball_rack.h"
+#include "game/play/table_ball_rack.h"
 #include "game/launcher/through_objects.h"
 #include "game/play/ball_skins.h"
 #include "game/play/camera_shake.h"

@@ -17,7 +17,7 @@
 #include "game/core/panel_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/scenes/screens.h"
 

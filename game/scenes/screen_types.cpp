@@ -4,6 +4,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/scrollbar.h"
 #include "game/ads/ad_controller.h"
+#include "game/ads/three_tier_manager.h"
 #include "game/ads/audio_mob_manager.h"
 #include "game/ads/banner_ad_script.h"
 #include "game/ads/banner_handler_custom.h"
@@ -46,7 +47,7 @@
 #include "game/economy/item_selection_manager.h"
 #include "game/economy/no_video_alert_dialog_manager.h"
 #include "game/economy/purchaser.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/economy/rate_us_custom.h"
 #include "game/economy/unlock_the_ball.h"
 #include "game/launcher/game_play_ui_controller.h"
@@ -162,6 +163,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<ScratchSystemHandler>()
             .add<Startobject>()
             .add<TimeManager>()
+            .add<ThreeTierManager>()
             .add<TimeScaleManager>()
             .add<TovelAnalysisManager>()
             .add<TransitionAlpha>()

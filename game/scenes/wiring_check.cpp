@@ -6,7 +6,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/ui/button.h"
-#include "game/ads/reward_targets.h"
+#include "game/rewards/reward_targets.h"
 #include "game/content/component_catalogue.h"
 #include "game/content/screen_wiring.h"
 #include "game/play/reflected_call.h"

@@ -59,7 +59,17 @@ private:
         return o.str();
     }
     static std::string box(const UiRect& r) {
-        return "[" + num(r.x) + "," + num(r.y) + " " + num(r.width) + "x" + num(r.height) + "]";
+        // Appended piece by piece: "literal" + string trips a false -Wrestrict in GCC 12's headers.
+        std::string out = "[";
+        out += num(r.x);
+        out += ",";
+        out += num(r.y);
+        out += " ";
+        out += num(r.width);
+        out += "x";
+        out += num(r.height);
+        out += "]";
+        return out;
     }
     void log(std::string s) { calls.push_back(std::move(s)); }
     glm::vec2 size_;

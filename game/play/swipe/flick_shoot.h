@@ -5,12 +5,13 @@
 
 #include "engine/input/swipe_gesture.h"
 #include "engine/object/component.h"
+#include "game/launcher/shoot_zone.h"
 #include "game/play/flick_math.h"
 
 class FlickShoot : public engine::Component {
     TT_COMPONENT(FlickShoot)
 public:
-    static constexpr const char* kShootZoneName = "Shoot";
+    static constexpr const char* kShootZoneName = game::launcher::kShootZoneName;
     static constexpr float kReadyAgainDelay = 0.5f;
     // Child number 1 of a thrown ball: the trail switched on for fast throws.
     static constexpr int kFastEffectChild = 1;

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_snapshot.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/silent_audio_output.h"

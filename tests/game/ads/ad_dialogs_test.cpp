@@ -13,7 +13,7 @@
 #include "game/ads/ad_overlay.h"
 #include "game/ads/inapp_review_manager.h"
 #include "game/ads/native_android_rate_dialog_listener.h"
-#include "game/ads/plugin_call_backs_manager.h"
+#include "game/rewards/plugin_call_backs_manager.h"
 #include "game/scenes/ad_object_builder.h"
 #include "tests/game/ads/ads_fixture.h"
 

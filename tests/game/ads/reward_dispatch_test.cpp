@@ -1,4 +1,4 @@
-#include "game/ads/plugin_call_backs_manager.h"
+#include "game/rewards/plugin_call_backs_manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
-#include "game/ads/reward_targets.h"
+#include "game/rewards/reward_targets.h"
 #include "game/core/my_constants.h"
 #include "game/core/ui_manager.h"
 #include "tests/game/ads/ads_fixture.h"

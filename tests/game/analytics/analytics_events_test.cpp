@@ -153,8 +153,7 @@ TEST_F(AnalyticsEventsTest, AdEventsFollowTheBackEndAndTheSwitch) {
         analysis->analyticsType = c.type;
         analysis->sendAnalytics = c.send;
         const std::size_t before = sdk::ServiceHub::Of(*engine).analytics().total();
-        analysis->AdAnalysis(AdController::INTERSTITIAL);
-        analysis->AdAnalysis(AdController::AudioMob);
+        analysis->AdAnalysis("ad_interstitial");
         const std::size_t sent = sdk::ServiceHub::Of(*engine).analytics().total() - before;
         EXPECT_EQ(sent, std::string(c.event).empty() ? 0u : 1u) << c.type << " " << c.send;
         if (sent) {
@@ -163,7 +162,7 @@ TEST_F(AnalyticsEventsTest, AdEventsFollowTheBackEndAndTheSwitch) {
     }
     analysis->analyticsType = TovelAnalysisManager::AnalyticsService;
     analysis->sendAnalytics = true;
-    analysis->PaidAdAnalytics("INTER", sdk::AdInfo{"net", "unit", sdk::AdFormat::Interstitial, "", 0.5, "exact"});
+    analysis->PaidAdAnalytics("INTER", sdk::AdInfo{"net", "unit", sdk::AdFormat::Interstitial, "", 0.5, "exact"}, "US");
     EXPECT_EQ(last().name, "paid_ad_impressions_new");
     EXPECT_EQ(last().parameters.dump(),
               R"({"ad_platform":"AppLovin","ad_source":"net","ad_unit_name":"unit","ad_format":"INTER","value":0.5,"currency":"USD"})");

@@ -8,10 +8,10 @@
 #include "engine/runtime/engine.h"
 #include "game/core/haptic_feedback.h"
 #include "game/core/my_constants.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/economy/coins_collect_fx.h"
 #include "game/economy/get_free_coins.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ad_sdk_module.h"
 #include "game/economy/rate_us_custom.h"
-#include "game/economy/rewarded_ad_counter.h"
+#include "game/progress/rewarded_ad_counter.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "engine/ui/text.h"
 #include "game/ads/ad_constants.h"
 #include "game/core/my_constants.h"
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 #include "game/economy/item_selection_manager.h"
 #include "game/economy/privacy_dialoge_manager.h"
 #include "game/economy/purchaser.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/economy/store_sheet_overlay.h"
 
 class ShopFixture : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include "engine/input/input_module.h"
 #include "engine/physics/physics_world.h"
 #include "game/launcher/ball_launcher.h"
-#include "game/launcher/table_ball_rack.h"
+#include "game/play/table_ball_rack.h"
 #include "game/play/swipe/flick_shoot.h"
 #include "../play/level_scene_fixture.h"
 

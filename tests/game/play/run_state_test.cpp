@@ -15,7 +15,7 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/ads_ids.h"
 #include "game/ads/app_open_ad_manager.h"
-#include "game/ads/plugin_call_backs_manager.h"
+#include "game/rewards/plugin_call_backs_manager.h"
 #include "game/core/run_state.h"
 #include "game/core/singleton.h"
 #include "game/economy/no_video_alert_dialog_manager.h"

@@ -10,8 +10,8 @@
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
 #include "game/core/ui_manager.h"
-#include "game/economy/coin_ledger.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/core/coin_ledger.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 #include "game/menu/startobject.h"
 #include "game/play/game_manager.h"
 

@@ -1,4 +1,6 @@
 #include "engine/platform/assets_dir.h"
+
+#include <nlohmann/json.hpp>
 #include "sdk/mediation/ads_settings.h"
 
 #include <fstream>

@@ -1,5 +1,7 @@
 #include "sdk/mediation/mediation_sdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <stdexcept>
 #include <string>

@@ -1,10 +1,10 @@
-#include "game/ads/plugin_call_backs_manager.h"
+#include "game/rewards/plugin_call_backs_manager.h"
 
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"
-#include "game/ads/reward_targets.h"
+#include "game/rewards/reward_targets.h"
 #include "game/core/my_constants.h"
 #include "game/core/run_state.h"
 

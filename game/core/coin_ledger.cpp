@@ -1,4 +1,4 @@
-#include "game/economy/coin_ledger.h"
+#include "game/core/coin_ledger.h"
 
 #include "game/core/run_state.h"
 

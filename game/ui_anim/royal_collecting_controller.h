@@ -10,7 +10,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/time/coroutine.h"
-#include "game/economy/royal_collecting_animation.h"
+#include "game/ui_anim/royal_collecting_animation.h"
 
 class RoyalCollectingController : public engine::Component {
     TT_COMPONENT(RoyalCollectingController)

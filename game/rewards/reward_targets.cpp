@@ -1,4 +1,4 @@
-#include "game/ads/reward_targets.h"
+#include "game/rewards/reward_targets.h"
 
 #include <array>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "game/economy/rewarded_ad_counter.h"
+#include "game/progress/rewarded_ad_counter.h"
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"

@@ -7,7 +7,7 @@
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/text.h"
-#include "game/ads/callback_hook.h"
+#include "game/core/callback_hook.h"
 
 class PluginCallBacksManager : public engine::Component {
     TT_COMPONENT(PluginCallBacksManager)

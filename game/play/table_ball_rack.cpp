@@ -1,4 +1,4 @@
-#include "game/launcher/table_ball_rack.h"
+#include "game/play/table_ball_rack.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/economy/coin_picture.h"
+#include "game/ui_anim/coin_picture.h"
 
 #include "engine/ui/ui_builder.h"
 

@@ -1,4 +1,4 @@
-#include "game/progress/remote_setting.h"
+#include "game/core/remote_setting.h"
 
 #include "engine/object/reflection.h"
 

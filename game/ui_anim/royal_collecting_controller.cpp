@@ -1,4 +1,4 @@
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 
 #include "game/core/run_state.h"
 
@@ -6,7 +6,7 @@
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "game/core/haptic_feedback.h"
-#include "game/economy/coin_picture.h"
+#include "game/ui_anim/coin_picture.h"
 
 engine::Ref<RoyalCollectingController> RoyalCollectingController::_instance;
 

@@ -1,11 +1,11 @@
-#include "game/economy/royal_collecting_animation.h"
+#include "game/ui_anim/royal_collecting_animation.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/platform/random.h"
 #include "engine/runtime/engine.h"
-#include "game/economy/royal_collecting_controller.h"
+#include "game/ui_anim/royal_collecting_controller.h"
 
 void RoyalCollectingAnimation::Awake() {
     if (!_image) _image = GetComponent<engine::ui::Image>();
