@@ -38,7 +38,7 @@ bool AdConstants::showAppOpenAfterAd = false;
 
 namespace {
 
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&AdConstants::ResetToInitialValues);
+[[maybe_unused]] const bool kAdConstantsRunStateListed = game::ListRunStateReset(&AdConstants::ResetToInitialValues);
 
 engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
 

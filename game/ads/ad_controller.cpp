@@ -29,7 +29,7 @@ CallbackHook<const AdController::RemoteValues&> AdController::onFirebaseRemoteCo
 
 namespace {
 
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+[[maybe_unused]] const bool kAdControllerRunStateListed = game::ListRunStateReset([] {
     AdController::instance.reset();
     AdController::ResetHooks();
 });

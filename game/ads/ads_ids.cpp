@@ -17,7 +17,7 @@ std::string AdsIds::InterstitialTier2 = "tintoss-interstitial-tier2";
 std::string AdsIds::InterstitialTier3 = "tintoss-interstitial-tier3";
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&AdsIds::ResetToInitialValues);
+[[maybe_unused]] const bool kAdsIdsRunStateListed = game::ListRunStateReset(&AdsIds::ResetToInitialValues);
 }  // namespace
 
 std::string AdsIds::SettingsFile() { return engine::AssetPath("settings/ads.json"); }

@@ -41,7 +41,7 @@ AppOpenAdManager& AppOpenAdManager::Instance() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&AppOpenAdManager::ResetToInitialValues);
+[[maybe_unused]] const bool kAppOpenAdManagerRunStateListed = game::ListRunStateReset(&AppOpenAdManager::ResetToInitialValues);
 }  // namespace
 
 void AppOpenAdManager::ResetToInitialValues() {

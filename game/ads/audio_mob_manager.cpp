@@ -11,7 +11,7 @@
 engine::Ref<AudioMobManager> AudioMobManager::instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { AudioMobManager::instance.reset(); });
+[[maybe_unused]] const bool kAudioMobManagerRunStateListed = game::ListRunStateReset([] { AudioMobManager::instance.reset(); });
 }  // namespace
 
 namespace {

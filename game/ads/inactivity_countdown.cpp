@@ -10,7 +10,7 @@
 engine::Ref<InactivityCountdown> InactivityCountdown::instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { InactivityCountdown::instance.reset(); });
+[[maybe_unused]] const bool kInactivityCountdownRunStateListed = game::ListRunStateReset([] { InactivityCountdown::instance.reset(); });
 }  // namespace
 
 InactivityCountdown& InactivityCountdown::Instance() {

@@ -30,7 +30,7 @@ void resumeCountdown() {
 engine::Ref<ThreeTierManager> ThreeTierManager::Instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { ThreeTierManager::Instance.reset(); });
+[[maybe_unused]] const bool kThreeTierManagerRunStateListed = game::ListRunStateReset([] { ThreeTierManager::Instance.reset(); });
 }  // namespace
 
 const char* ThreeTierManager::ThreeTierAdName(ThreeTierAd type) {

@@ -13,7 +13,7 @@
 engine::Ref<FirebaseDataFetcher> FirebaseDataFetcher::instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { FirebaseDataFetcher::instance.reset(); });
+[[maybe_unused]] const bool kFirebaseDataFetcherRunStateListed = game::ListRunStateReset([] { FirebaseDataFetcher::instance.reset(); });
 }  // namespace
 
 const char* RemoteConfigVariable::NameOf(FetchVariableName name) {

@@ -20,7 +20,7 @@ engine::Ref<TovelAnalysisManager> TovelAnalysisManager::Instance;
 CallbackHook<const TovelAnalysisManager::RemoteValues&> TovelAnalysisManager::OnRemoteValuesDelivered;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+[[maybe_unused]] const bool kTovelAnalysisManagerRunStateListed = game::ListRunStateReset([] {
     TovelAnalysisManager::Instance.reset();
     TovelAnalysisManager::OnRemoteValuesDelivered.clear();
 });

@@ -13,7 +13,7 @@
 engine::Ref<TovelSessionAnalyticsManager> TovelSessionAnalyticsManager::Instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+[[maybe_unused]] const bool kTovelSessionAnalyticsManagerRunStateListed = game::ListRunStateReset([] {
     TovelSessionAnalyticsManager::Instance.reset();
     TovelSessionAnalyticsManager::ResetHooks();
 });

@@ -64,5 +64,5 @@ void CoinLedger::RegisterStatics() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&CoinLedger::ResetStatics);
+[[maybe_unused]] const bool kCoinLedgerRunStateListed = game::ListRunStateReset(&CoinLedger::ResetStatics);
 }  // namespace

@@ -7,7 +7,7 @@
 engine::Ref<HapticFeedback> HapticFeedback::instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { HapticFeedback::instance.reset(); });
+[[maybe_unused]] const bool kHapticFeedbackRunStateListed = game::ListRunStateReset([] { HapticFeedback::instance.reset(); });
 }  // namespace
 
 void HapticFeedback::Awake() { instance = this; }

@@ -71,7 +71,7 @@ TT_MY_CONSTANTS_KEYS(TT_DEFINE_KEY)
 
 namespace {
 
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&MyConstants::ResetToInitialValues);
+[[maybe_unused]] const bool kMyConstantsRunStateListed = game::ListRunStateReset(&MyConstants::ResetToInitialValues);
 
 engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
 

@@ -8,7 +8,7 @@
 engine::Ref<UI_Manager> UI_Manager::instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { UI_Manager::instance.reset(); });
+[[maybe_unused]] const bool kUiManagerRunStateListed = game::ListRunStateReset([] { UI_Manager::instance.reset(); });
 }  // namespace
 
 void UI_Manager::Awake() { instance = this; }

@@ -232,5 +232,5 @@ void DailyRewardsInterface::reflect(engine::Reflector<DailyRewardsInterface>& r)
 }
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&DailyRewardsInterface::ResetStatics);
+[[maybe_unused]] const bool kDailyRewardsInterfaceRunStateListed = game::ListRunStateReset(&DailyRewardsInterface::ResetStatics);
 }  // namespace

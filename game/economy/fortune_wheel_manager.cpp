@@ -245,5 +245,5 @@ void FortuneWheelManager::reflect(engine::Reflector<FortuneWheelManager>& r) {
 }
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&FortuneWheelManager::ResetStatics);
+[[maybe_unused]] const bool kFortuneWheelManagerRunStateListed = game::ListRunStateReset(&FortuneWheelManager::ResetStatics);
 }  // namespace

@@ -7,7 +7,7 @@
 std::string NoVideoAlertDialogManager::descriptionText;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed =
+[[maybe_unused]] const bool kNoVideoAlertDialogManagerRunStateListed =
     game::ListRunStateReset([] { NoVideoAlertDialogManager::descriptionText.clear(); });
 }  // namespace
 

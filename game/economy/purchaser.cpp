@@ -12,7 +12,7 @@ engine::Ref<Purchaser> Purchaser::Instance;
 std::function<void()> Purchaser::OnProcessSuccessful;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+[[maybe_unused]] const bool kPurchaserRunStateListed = game::ListRunStateReset([] {
     Purchaser::Instance.reset();
     Purchaser::OnProcessSuccessful = nullptr;
 });

@@ -132,5 +132,5 @@ void ScratchSystemHandler::reflect(engine::Reflector<ScratchSystemHandler>& r) {
 }
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&ScratchSystemHandler::ResetStatics);
+[[maybe_unused]] const bool kScratchSystemHandlerRunStateListed = game::ListRunStateReset(&ScratchSystemHandler::ResetStatics);
 }  // namespace

@@ -5,5 +5,5 @@
 engine::Ref<GamePlayUIController> GamePlayUIController::_instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { GamePlayUIController::_instance.reset(); });
+[[maybe_unused]] const bool kGamePlayUiControllerRunStateListed = game::ListRunStateReset([] { GamePlayUIController::_instance.reset(); });
 }  // namespace

@@ -306,5 +306,5 @@ void Startobject::reflect(engine::Reflector<Startobject>& r) {
 }
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&Startobject::ResetStatics);
+[[maybe_unused]] const bool kStartobjectRunStateListed = game::ListRunStateReset(&Startobject::ResetStatics);
 }  // namespace

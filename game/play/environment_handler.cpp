@@ -9,7 +9,7 @@
 engine::Ref<EnvironmentHandler> EnvironmentHandler::instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { EnvironmentHandler::instance.reset(); });
+[[maybe_unused]] const bool kEnvironmentHandlerRunStateListed = game::ListRunStateReset([] { EnvironmentHandler::instance.reset(); });
 }  // namespace
 
 void EnvironmentHandler::OnEnable() {

@@ -8,7 +8,7 @@
 engine::Ref<FillingLevelCompleteBar> FillingLevelCompleteBar::Instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed =
+[[maybe_unused]] const bool kFillingLevelCompleteBarRunStateListed =
     game::ListRunStateReset([] { FillingLevelCompleteBar::Instance.reset(); });
 }  // namespace
 

@@ -46,7 +46,7 @@ bool GameManager::isTutorial = false;
 
 namespace {
 
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&GameManager::ResetStatics);
+[[maybe_unused]] const bool kGameManagerRunStateListed = game::ListRunStateReset(&GameManager::ResetStatics);
 
 // Animation clips of the head-up objects.
 constexpr const char* kOptionButtonClip = "gameplayButton";

@@ -125,5 +125,5 @@ void AchievementsSystemCustom::reflect(engine::Reflector<AchievementsSystemCusto
 }
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&AchievementsSystemCustom::ResetStatics);
+[[maybe_unused]] const bool kAchievementsSystemCustomRunStateListed = game::ListRunStateReset(&AchievementsSystemCustom::ResetStatics);
 }  // namespace

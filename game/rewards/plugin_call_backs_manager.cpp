@@ -13,7 +13,7 @@ std::string PluginCallBacksManager::jsonStatus;
 
 namespace {
 
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] {
+[[maybe_unused]] const bool kPluginCallBacksManagerRunStateListed = game::ListRunStateReset([] {
     PluginCallBacksManager::instance.reset();
     PluginCallBacksManager::jsonStatus.clear();
 });

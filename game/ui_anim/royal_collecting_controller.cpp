@@ -97,5 +97,5 @@ void RoyalCollectingController::reflect(engine::Reflector<RoyalCollectingControl
 }
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&RoyalCollectingController::ResetStatics);
+[[maybe_unused]] const bool kRoyalCollectingControllerRunStateListed = game::ListRunStateReset(&RoyalCollectingController::ResetStatics);
 }  // namespace

@@ -217,8 +217,9 @@ TEST_F(WindowAppTest, DrivenOverTheSocketWithScreenshotsOfWhatIsShown) {
     const auto area = [](const Json& b) { return b["rect"][2].get<float>() * b["rect"][3].get<float>(); };
     for (int i = 0; i < 40 && button.is_null(); ++i) {
         const Json ui = ask({{"cmd", "ui"}});
+        // Only a button nothing covers (the first run's questions come over one another).
         for (const auto& b : ui.value("buttons", Json::array()))
-            if (button.is_null() || area(b) > area(button)) button = b;
+            if (b.value("clickable", false) && (button.is_null() || area(b) > area(button))) button = b;
         if (button.is_null()) ask({{"cmd", "step"}, {"seconds", 0.25}});
     }
     ask({{"cmd", "step"}, {"frames", 2}});  // let any entrance settle for a frame or two

@@ -22,7 +22,7 @@ engine::Ref<Ball> Ball::instance;
 
 namespace {
 
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { Ball::instance.reset(); });
+[[maybe_unused]] const bool kBallRunStateListed = game::ListRunStateReset([] { Ball::instance.reset(); });
 
 // Moves a level effect to a place and plays it.
 void playEffectObjectAt(const engine::Ref<engine::GameObject>& effect, const glm::vec3& position) {

@@ -12,7 +12,7 @@
 engine::Ref<BossLevelScript> BossLevelScript::instance;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset([] { BossLevelScript::instance.reset(); });
+[[maybe_unused]] const bool kBossLevelScriptRunStateListed = game::ListRunStateReset([] { BossLevelScript::instance.reset(); });
 }  // namespace
 
 void BossLevelScript::Awake() { instance = this; }

@@ -8,7 +8,7 @@ bool GestureObject::created = false;
 engine::Ref<engine::GameObject> GestureObject::host;
 
 namespace {
-[[maybe_unused]] const bool kRunStateListed = game::ListRunStateReset(&GestureObject::ResetStatics);
+[[maybe_unused]] const bool kGestureObjectRunStateListed = game::ListRunStateReset(&GestureObject::ResetStatics);
 }  // namespace
 
 void GestureObject::Awake() {
