@@ -44,6 +44,8 @@ void DailyRewardsInterface::OnDestroy() {
 }
 
 void DailyRewardsInterface::OnEnable() {
+    // The balance may have moved while the calendar was away.
+    Update_Coins();
     if (!dailyRewards) dailyRewards = GetComponent<DailyRewards>();
     if (!dailyRewards) return;
     dailyRewards->onClaimPrize = [this](int day) { OnClaimPrize(day); };
@@ -57,6 +59,7 @@ void DailyRewardsInterface::OnDisable() {
 }
 
 void DailyRewardsInterface::Start() {
+    Update_Coins();
     InitializeDailyRewardsUI();
     setActive(buttonClose, false);
     UpdateUI();
