@@ -96,7 +96,7 @@ void WorldRankScreen::refreshNumbers() {
         if (!numberList[i]) continue;
         const int shown = number - static_cast<int>(i);
         // The world has no place 0 or below: the top is 1.
-        numberList[i]->text = shown >= 1 ? "#" + std::to_string(shown) : "-";
+        numberList[i]->text = shown >= 1 ? std::string("#").append(std::to_string(shown)) : std::string("-");
     }
 }
 

@@ -62,6 +62,7 @@
 #include "game/play/filling_level_complete_bar.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
+#include "game/economy/claim_transition.h"
 #include "game/economy/coins_collect_fx.h"
 #include "game/economy/coins_counter.h"
 #include "game/economy/coins_manager.h"
@@ -73,6 +74,7 @@
 #include "game/progress/level_complete.h"
 #include "game/progress/level_failed.h"
 #include "game/progress/level_manager.h"
+#include "game/progress/rewarded_ad_counter.h"
 #include "game/progress/star_shape.h"
 #include "game/progress/stars_show.h"
 #include "game/ui_anim/transition_alpha.h"
@@ -100,6 +102,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<AudioMobManager>()
             .add<bottomBar>()
             .add<ButtonSound>()
+            .add<ClaimTransition>()
             .add<CoinsCollectFx>()
             .add<CoinsCounter>()
             .add<CoinsManager>()
@@ -152,6 +155,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<engine::ui::RectMask>()
             .add<RateUsCustom>()
             .add<RetryButtonEvents>()
+            .add<RewardedAdCounter>()
             .add<RoyalCollectingController>()
             .add<engine::ui::Scrollbar>()
             .add<engine::ui::ScrollRect>()

@@ -1,6 +1,7 @@
 #include "game/scenes/wiring_check.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
@@ -18,10 +19,8 @@ namespace {
 using game::content::describeArguments;
 using game::content::fitsKind;
 
-constexpr std::string_view kNotBuiltYet[] = {
-    // Reward targets of screens still to come.
-    "RewardedAdCounter",
-};
+// Reward targets and calls of screens still to come ("Type" or "Type.method").
+constexpr std::array<std::string_view, 0> kNotBuiltYet{};
 
 bool notBuilt(std::string_view type, std::string_view method) {
     const std::string both = std::string(type) + "." + std::string(method);

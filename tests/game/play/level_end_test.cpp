@@ -205,12 +205,14 @@ TEST_F(LevelEndTest, TheDailyAndTutorialHomeButtonsGoHomeWithTheMenuMusic) {
     const struct {
         const char* panel;
         const char* environment;
-    } cases[] = {{panels::kLevelCompleteDaily, MyConstants::kDailyReward},
-                 {panels::kLevelCompleteTutorial, MyConstants::kFactory}};
+        double showSeconds;  // the daily screen's buttons wake after its stars
+    } cases[] = {{panels::kLevelCompleteDaily, MyConstants::kDailyReward, 3.5},
+                 {panels::kLevelCompleteTutorial, MyConstants::kFactory, 0.0}};
     for (const auto& c : cases) {
         start(c.environment, 0);
         ASSERT_NE(SoundManager::Instance()->playMusic->clip, "main_menu") << c.panel;
         UI_Manager::Show(c.panel);
+        if (c.showSeconds > 0) engine.StepSeconds(c.showSeconds);
         engine::ui::Button* home = persistent_ui::ButtonIn(c.panel, "Card/HomeButton");
         ASSERT_NE(home, nullptr) << c.panel;
         ASSERT_TRUE(home->Click()) << c.panel;
