@@ -1,10 +1,13 @@
 // A level of the game from both ends: building it from its template (target <= 2 ms), and
-// playing it headless with the bot (target >= 500 simulated seconds per wall second), against
-// the same level standing idle in the same run.
+// playing it headless with the bot, against the same level standing idle in the same run; the
+// idle menu beside them, and the heap allocations of a steady frame of each.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "bot/level_bot.h"
 #include "engine/object/world.h"
@@ -23,6 +26,31 @@
 #include "game/scenes/game_setup.h"
 
 namespace {
+// Counts every allocation of the program: steady frames of the menu and an idle level make none.
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Kept out of line: inlined, malloc and free look mismatched with new and delete to the compiler.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// The main menu, as the game opens it once the tutorial is done.
+struct MenuScene {
+    MenuScene() {
+        RegisterGame(engine, engine::CommandLine{});
+        engine.prefs().SetString(MyConstants::kTutorialDoneKey, MyConstants::kYes);
+        engine.scenes().LoadSceneNow(scenes::kMainIndex);
+        engine.StepSeconds(1.3);
+    }
+    engine::Engine engine;
+};
 
 // The level scene of a factory level, as the level list opens it.
 struct LevelScene {
@@ -81,6 +109,17 @@ void measureSpeed(benchmark::State& state, engine::Engine& engine, Prepare&& pre
     state.counters["sim_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
 }
 
+// Heap allocations per frame while `run` plays, after a first run has warmed every cache.
+template <class Run>
+double allocationsPerFrame(engine::Engine& engine, Run&& run, bool warm = true) {
+    if (warm) run();
+    const long long before = g_allocations.load();
+    const double started = engine.clock().time();
+    run();
+    const double frames = (engine.clock().time() - started) / engine.simulatedFrameSeconds();
+    return frames > 0.0 ? static_cast<double>(g_allocations.load() - before) / frames : 0.0;
+}
+
 void BM_PlayedLevelSimulationSpeed(benchmark::State& state) {
     const int levelNumber = static_cast<int>(state.range(0));
     LevelScene scene(levelNumber);
@@ -101,6 +140,50 @@ void BM_IdleLevelSimulationSpeed(benchmark::State& state) {
     measureSpeed(state, scene.engine, [] {}, [&] { scene.engine.StepSeconds(10.0); });
 }
 BENCHMARK(BM_IdleLevelSimulationSpeed)->Arg(1)->Arg(15)->Arg(21)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_IdleMenuSimulationSpeed(benchmark::State& state) {
+    MenuScene scene;
+    measureSpeed(state, scene.engine, [] {}, [&] { scene.engine.StepSeconds(10.0); });
+    state.counters["target"] = 10000.0;
+}
+BENCHMARK(BM_IdleMenuSimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bot over the first ten factory levels, one after the other.
+void BM_BotTenFactoryLevels(benchmark::State& state) {
+    LevelScene scene(1);
+    int next = 1;
+    measureSpeed(
+        state, scene.engine, [&] { scene.load(next); },
+        [&] {
+            bot::LevelBot bot(scene.engine);
+            bot.playLevel(60.0);
+            next = next % 10 + 1;
+        });
+    state.counters["target"] = 1000.0;
+}
+BENCHMARK(BM_BotTenFactoryLevels)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_AllocationsPerFrame(benchmark::State& state) {
+    double menu = 0.0, idle = 0.0, play = 0.0;
+    for (auto _ : state) {
+        MenuScene menuScene;
+        menu = allocationsPerFrame(menuScene.engine, [&] { menuScene.engine.StepSeconds(5.0); });
+        LevelScene level(1);
+        idle = allocationsPerFrame(level.engine, [&] { level.engine.StepSeconds(5.0); });
+        // Loading the level is not counted, only the play.
+        const auto playOnce = [&] {
+            bot::LevelBot bot(level.engine);
+            bot.playLevel(60.0);
+        };
+        playOnce();
+        level.load(1);
+        play = allocationsPerFrame(level.engine, playOnce, /*warm=*/false);
+    }
+    state.counters["menu"] = menu;
+    state.counters["idle_level"] = idle;
+    state.counters["level_in_play"] = play;
+}
+BENCHMARK(BM_AllocationsPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -59,6 +59,8 @@ void layoutTree(GameObject& go, const UiFrame& frame) {
     }
     if (w.scroll && w.scroll->enabled() && go.activeInHierarchy()) w.scroll->UpdateBounds();
     for (const auto& child : go.children()) {
+        // Hidden subtrees are laid out when shown: nothing draws or hits them meanwhile.
+        if (!child->activeSelf()) continue;
         RectTransform* rt = rectTransformOf(*child);
         if (rt) rt->writeLocalPosition(anchorReference(frame.size, frame.pivot, *rt));
         layoutTree(*child, childFrame(frame, *child, rt));
@@ -246,13 +248,19 @@ std::vector<Canvas*> UiModule::RootCanvases() const {
 void UiModule::UpdateLayout() {
     const glm::vec2 screen{static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
     sortCanvases();
-    // A copy: a slider or scroll listener may switch canvases on or off.
-    const std::vector<Canvas*> canvases = canvases_;
+    // A copy: a slider or scroll listener may switch canvases on or off. A nested call (a
+    // listener forcing the layout) gets its own.
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& canvases = layingOut_ ? nested : layoutCanvases_;
+    canvases.assign(canvases_.begin(), canvases_.end());
+    const bool outer = !layingOut_;
+    layingOut_ = true;
     for (Canvas* c : canvases) {
         if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end() || !c->isRootCanvas()) continue;
         placeRootCanvas(*c, screen);
         layoutTree(*c->gameObject(), rootCanvasFrame(*c, screen));
     }
+    if (outer) layingOut_ = false;
 }
 
 UiHit UiModule::HitTest(glm::vec2 screen) const {

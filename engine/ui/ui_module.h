@@ -94,6 +94,9 @@ private:
 
     Engine& engine_;
     mutable std::vector<Canvas*> canvases_;
+    // Reused by the layout pass so a steady frame allocates nothing.
+    std::vector<Canvas*> layoutCanvases_;
+    bool layingOut_ = false;
     mutable bool canvasesSorted_ = false;
     std::vector<ImmediateText*> immediateTexts_;
     long long canvasOrder_ = 0;

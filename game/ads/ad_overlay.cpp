@@ -151,8 +151,8 @@ void AdOverlay::showFullscreen() {
 void AdOverlay::showViews() {
     bool bannerShown = false;
     bool mrecShown = false;
-    for (const sdk::AdViewState& view : AdSdkModule::Sdk(engine()).adViews()) {
-        if (!view.visible || !view.loaded) continue;
+    AdSdkModule::Sdk(engine()).forEachAdView([&](const sdk::AdViewState& view) {
+        if (!view.visible || !view.loaded) return;
         if (view.format == sdk::AdFormat::Banner && bannerStrip && !bannerShown) {
             bannerShown = true;
             const float canvasWidth = engine::ui::Canvas::kDefaultReferenceResolution.x;
@@ -162,7 +162,7 @@ void AdOverlay::showViews() {
             mrecShown = true;
             placeView(*mrecBox, view.position, {kMRecWidthDp * kUnitsPerDp, kMRecHeightDp * kUnitsPerDp});
         }
-    }
+    });
     if (bannerStrip) bannerStrip->gameObject()->SetActive(bannerShown);
     if (mrecBox) mrecBox->gameObject()->SetActive(mrecShown);
 }

@@ -122,6 +122,11 @@ public:
 
     std::optional<AdViewState> adView(AdFormat format, const std::string& adUnitId) const;
     std::vector<AdViewState> adViews() const;
+    // The views in place, without copying them (the overlay looks every frame).
+    template <class Visit>
+    void forEachAdView(Visit&& visit) const {
+        for (const auto& entry : views_) visit(entry.second.state);
+    }
 
     // --- interstitials and rewarded videos ---------------------------------------------
     void loadInterstitial(const std::string& adUnitId);
