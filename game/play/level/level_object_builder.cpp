@@ -95,7 +95,7 @@ Look lookOf(const PlacedItem& item, std::size_t index) {
                 return {{1, 1, 1, 1}, canLabel({0.10f, 0.70f, 0.75f, 1.0f}, "HIT ME"), 0.6f};
             return {{1, 1, 1, 1}, canLabel(kCanColours[index % std::size(kCanColours)], "TIN"), 0.6f};
         case ItemKind::RedCan: return {{1, 1, 1, 1}, canLabel({0.85f, 0.05f, 0.05f, 1.0f}, "BOOM", {1, 0.9f, 0.2f, 1}), 0.6f};
-        case ItemKind::GreenCan: return {{1, 1, 1, 1}, canLabel({0.10f, 0.75f, 0.25f, 1.0f}, "+1 BALL"), 0.6f};
+        case ItemKind::GreenCan: return {{1, 1, 1, 1}, canLabel({0.05f, 0.45f, 0.12f, 1.0f}, "+1 BALL"), 0.6f};
         case ItemKind::DangerCan:
             return {{1, 1, 1, 1}, canLabel({1.0f, 0.85f, 0.05f, 1.0f}, "DANGER", {0.05f, 0.05f, 0.05f, 1}), 0.6f};
         case ItemKind::CardBoard:

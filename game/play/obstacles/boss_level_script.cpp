@@ -8,6 +8,7 @@
 #include "game/content/level_template.h"
 #include "game/core/run_state.h"
 #include "game/play/game_manager.h"
+#include "game/play/obstacles/boss_health_bar.h"
 
 engine::Ref<BossLevelScript> BossLevelScript::instance;
 
@@ -21,6 +22,7 @@ void BossLevelScript::Start() {
     auto& prefs = engine().prefs();
     if (!prefs.HasKey(kBallHealthPref)) prefs.SetInt(kBallHealthPref, 1);
     if (!prefs.HasKey(kBallmassPref)) prefs.SetInt(kBallmassPref, 1);
+    if (!gameObject()->GetComponent<BossHealthBar>()) gameObject()->AddComponent<BossHealthBar>();
 }
 
 void BossLevelScript::OnCollisionEnter(const engine::Collision& collision) {
