@@ -55,12 +55,12 @@ constexpr const char* kFirstRunFader = "PersistentUI/main_menu/FirstRunFader";
 constexpr const char* kFullscreenAdClose = "AdOverlay/FullscreenAd/Close";
 constexpr const char* kTouchGuard = "AdOverlay/TouchGuard";
 // Offers and prompts that come up over the screen the bot is on; it declines or closes each, as a
-// player who only wants to play on would.
+// player who only wants to play on would. The topmost first: the rating prompt covers the in-scene ad, which covers the rest.
 constexpr const char* kInterruptions[] = {
-    "PersistentUI/level_complete/BallOffer/Box/NoThanks",  // a full reward bar's new ball
-    "PersistentUI/leaderboard_popup/Card/CloseButton",     // the world rank's climb
     "RateUsDialog/Dim/Box/LaterButton",                    // the rating prompt
     "AdsCanvas/InSceneAd/Card/CloseButton",                // the in-scene ad after an idle spell
+    "PersistentUI/level_complete/BallOffer/Box/NoThanks",  // a full reward bar's new ball
+    "PersistentUI/leaderboard_popup/Card/CloseButton",     // the world rank's climb
     "DailyRewardsCanvas/Calendar/Card/CloseButton",        // the daily gifts on the menu
 };
 // The longest test ad runs its countdown before it can be closed.
