@@ -4,6 +4,10 @@
 #include <functional>
 #include <ostream>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include "bot/bonus_level_play.h"
 #include "bot/finger.h"
 #include "bot/level_bot.h"
 #include "bot/start_up.h"
@@ -14,6 +18,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_module.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
@@ -41,7 +46,6 @@ constexpr ButtonAt kEpisodeBack{panels::kEpisodeSelection, "Card/BackButton"};
 constexpr ButtonAt kEpisodePlay{panels::kEpisodeSelection, "Card/PlayButton"};
 constexpr ButtonAt kClaim{panels::kLevelComplete, "Card/ClaimContainer/ClaimButton"};
 constexpr ButtonAt kNext{panels::kLevelComplete, "Card/NextButton"};
-constexpr ButtonAt kBonusNoThanks{panels::kBonusLevel, "Card/NoThanksButton"};
 constexpr ButtonAt kRetry{panels::kLevelFail, "Card/RetryButton"};
 constexpr ButtonAt kDailyHome{panels::kLevelCompleteDaily, "Card/HomeButton"};
 constexpr ButtonAt kTutorialOk{panels::kLevelCompleteTutorial, "Card/OkButton"};
@@ -51,12 +55,12 @@ constexpr const char* kFirstRunFader = "PersistentUI/main_menu/FirstRunFader";
 constexpr const char* kFullscreenAdClose = "AdOverlay/FullscreenAd/Close";
 constexpr const char* kTouchGuard = "AdOverlay/TouchGuard";
 // Offers and prompts that come up over the screen the bot is on; it declines or closes each, as a
-// player who only wants to play on would.
+// player who only wants to play on would. The topmost first: the rating prompt covers the in-scene ad, which covers the rest.
 constexpr const char* kInterruptions[] = {
-    "PersistentUI/level_complete/BallOffer/Box/NoThanks",  // a full reward bar's new ball
-    "PersistentUI/leaderboard_popup/Card/CloseButton",     // the world rank's climb
     "RateUsDialog/Dim/Box/LaterButton",                    // the rating prompt
     "AdsCanvas/InSceneAd/Card/CloseButton",                // the in-scene ad after an idle spell
+    "PersistentUI/level_complete/BallOffer/Box/NoThanks",  // a full reward bar's new ball
+    "PersistentUI/leaderboard_popup/Card/CloseButton",     // the world rank's climb
     "DailyRewardsCanvas/Calendar/Card/CloseButton",        // the daily gifts on the menu
 };
 // The longest test ad runs its countdown before it can be closed.
@@ -103,6 +107,26 @@ bool interactable(const ButtonAt& button) {
     engine::GameObject* object = panel ? panel->FindChild(button.path) : nullptr;
     const auto* b = object ? object->GetComponent<engine::ui::Button>() : nullptr;
     return b && b->interactable;
+}
+
+// On screen, in reach and not covered: a click would land on it.
+bool clickable(engine::Engine& engine, const ButtonAt& button) {
+    engine::GameObject* panel = UI_Manager::Find(button.panel);
+    engine::GameObject* object = panel ? panel->FindChild(button.path) : nullptr;
+    const auto* ui = engine.module<engine::ui::UiModule>();
+    return object && ui && ui->ClickProblem(engine.world().PathOf(object)).empty();
+}
+
+// Where it was a frame ago: not sliding.
+bool settled(engine::Engine& engine, const ButtonAt& button, glm::vec2& last) {
+    engine::GameObject* panel = UI_Manager::Find(button.panel);
+    engine::GameObject* object = panel ? panel->FindChild(button.path) : nullptr;
+    const auto* ui = engine.module<engine::ui::UiModule>();
+    if (!object || !ui) return false;
+    const glm::vec2 now = ui->PlacementOf(*object).rect.center();
+    const bool still = glm::length(now - last) < 0.5f;
+    last = now;
+    return still;
 }
 
 bool shownIn(const ButtonAt& button) {
@@ -289,10 +313,20 @@ bool Autoplay::moveOn(const LevelOutcome& outcome, const engine::Ref<engine::Gam
     if (!press(kClaim, "the way on", [] { return shownIn(kNext); })) return false;
     finger_.wait(kAfterClaimSeconds);
 
-    // Every sixth claim offers the bonus level first.
-    if (UI_Manager::IsOpen(panels::kBonusLevel) &&
-        !press(kBonusNoThanks, "the level-complete screen", [] { return !UI_Manager::IsOpen(panels::kBonusLevel); }))
-        return false;
+    // Every sixth claim offers the bonus level first: the bot takes it, as a player after coins would.
+    if (UI_Manager::IsOpen(panels::kBonusLevel)) {
+        if (!closeFullscreenAd() || !closeInterruptions()) return false;
+        const BonusLevelResult bonus = PlayBonusLevel(engine_, finger_);
+        if (!bonus.error.empty()) {
+            error(bonus.error);
+            return false;
+        }
+        out_ << describe(bonus) << '\n' << std::flush;
+        // The level-complete card slides back in after the bonus level: a press on a moving
+        // button is no click.
+        glm::vec2 last{-1e9f};
+        stepUntil(engine_, kSceneSwitchSeconds, [&] { return clickable(engine_, kNext) && settled(engine_, kNext, last); });
+    }
     return press(kNext, "the next level", newLevel);
 }
 

@@ -72,12 +72,17 @@ constexpr float kMostTargetPull = 12.0f;  // m/s²
 // Nothing left that a throw can reach: after this long the rest of the balls go anyway.
 constexpr double kGiveUpAfter = 8.0;
 constexpr float kFarthestLead = 1.5f;     // metres a moving target may be led by
+// A retry's aim moves this far across the stack and up it (a higher hit pushes less through).
+constexpr float kRetrySideways = 0.25f;
+constexpr float kRetryHighest = 0.35f;
+constexpr float kRetryLobShort = 0.6f;
 
 struct Target {
     engine::GameObject* object = nullptr;
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     glm::vec3 acceleration{0.0f};
+    bool standingCans = false;  // a stack's row, not a single touch target
 };
 
 bool tagged(const engine::GameObject& o, std::string_view tag) { return o.tag() == tag; }
@@ -152,7 +157,9 @@ std::optional<Target> chooseTarget(engine::GameObject& level) {
             if (std::fabs(c->transform().position().x - middle.x) < std::fabs(nearest->transform().position().x - middle.x))
                 nearest = c;
         const glm::vec3 aim = contiguous ? middle : nearest->transform().position();
-        return Target{nearest, aim - glm::vec3(0.0f, kCanAimDrop, 0.0f)};
+        Target aimed{nearest, aim - glm::vec3(0.0f, kCanAimDrop, 0.0f)};
+        aimed.standingCans = true;
+        return aimed;
     }
     engine::GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -222,7 +229,8 @@ bool LevelBot::lobTableBall() {
     auto target = chooseTarget(*gm->temptable);
     if (!target || !target->object) return false;
     const glm::vec3 from = camera->WorldToScreenPoint(picked->transform().position());
-    const glm::vec3 to = camera->WorldToScreenPoint(target->object->transform().position());
+    // A retry lobs a little short or to the side of the last try's spot.
+    const glm::vec3 to = camera->WorldToScreenPoint(target->object->transform().position() + lobShift_);
     if (to.y < 0.25f * static_cast<float>(engine_.screenHeight())) return false;
     finger_.drag({from.x, from.y}, {to.x, to.y}, kLobDragSeconds, kLobHold);
     finger_.wait(kAfterRelease);
@@ -243,6 +251,25 @@ bool LevelBot::throwAtTheStand() {
 glm::vec3 LevelBot::jitter() {
     std::uniform_real_distribution<float> spread(-kHandSpread, kHandSpread);
     return {spread(hand_), spread(hand_), 0.0f};
+}
+
+void LevelBot::chooseStyleFor(const std::string& level) {
+    // Lost with balls in hand: a throw did the harm (a can that must not fall). Out of balls, the
+    // same aim just needs another go.
+    const bool vary = level == lastLevel_ && lostWithBallsLeft_;
+    lastLevel_ = level;
+    if (!vary) {
+        aimShift_ = glm::vec3(0.0f);
+        lobShift_ = glm::vec3(0.0f);
+        softFirst_ = false;
+        return;
+    }
+    std::uniform_real_distribution<float> across(-kRetrySideways, kRetrySideways);
+    std::uniform_real_distribution<float> up(0.0f, kRetryHighest);
+    aimShift_ = {across(hand_), up(hand_), 0.0f};
+    softFirst_ = std::bernoulli_distribution(0.5)(hand_);
+    std::uniform_real_distribution<float> shorter(0.0f, kRetryLobShort);
+    lobShift_ = {across(hand_), 0.0f, -shorter(hand_)};
 }
 
 bool LevelBot::throwOnce() {
@@ -294,8 +321,11 @@ bool LevelBot::throwOnce() {
     const float H = static_cast<float>(engine_.screenHeight());
     const glm::vec3 spawn = ready->transform().position();
     const glm::vec3 screen = camera->WorldToScreenPoint(spawn);
-    for (FlickBand band : {FlickBand::Fast, FlickBand::Medium}) {
-        glm::vec3 aim = target->position + jitter();
+    const bool atCans = target->standingCans;
+    const FlickBand hardFirst[] = {FlickBand::Fast, FlickBand::Medium};
+    const FlickBand softFirst[] = {FlickBand::Medium, FlickBand::Fast};
+    for (FlickBand band : softFirst_ && atCans ? softFirst : hardFirst) {
+        glm::vec3 aim = target->position + jitter() + (atCans ? aimShift_ : glm::vec3(0.0f));
         auto first = aimFlick(band, spawn, aim, W, H, flight);
         if (!first) continue;
         // A moving target: aim where it will be when the ball gets there (the flick itself
@@ -346,6 +376,7 @@ LevelOutcome LevelBot::playLevel(double limitSeconds) {
     const auto* config = level->GetComponent<LevelConfig>();
     out.ballsGiven = config ? config->ballsGiven() : gm->ballsleft;
     out.targets = config ? config->cannum : GameManager::totalTarget;
+    chooseStyleFor(out.environment + " " + std::to_string(out.number));
     const double started = engine_.clock().time() - LevelBuilder::kStartThrowingDelay;
     const int downBefore = gm->totalCansShooted;
     double lastThrow = -1e9;
@@ -374,6 +405,7 @@ LevelOutcome LevelBot::playLevel(double limitSeconds) {
     out.won = levelWon(*manager, tutorial);
     out.seconds = engine_.clock().time() - started;
     out.targetsDown = std::min(manager->totalCansShooted - downBefore, out.targets);
+    lostWithBallsLeft_ = out.decided && !out.won && out.ballsUsed < out.ballsGiven;
     return out;
 }
 

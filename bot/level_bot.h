@@ -2,6 +2,7 @@
 // The bot's hand in a level: it flicks the ready ball at the targets still standing and lobs the
 // table balls when the ready ball is gone, through its finger, until the level is decided.
 #include <random>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -31,9 +32,17 @@ private:
     void flick(const FlickPlan& plan);
     // A player's hand is never quite the same twice: a few centimetres either way.
     glm::vec3 jitter();
+    // The same level again, lost by a throw: that throw is not thrown the same way twice.
+    void chooseStyleFor(const std::string& level);
     engine::Engine& engine_;
     Finger finger_;
     std::mt19937 hand_{20240611u};
+    std::string lastLevel_;
+    bool lostWithBallsLeft_ = false;
+    // Where on the stack and how hard, for this try of the level.
+    glm::vec3 aimShift_{0.0f};
+    glm::vec3 lobShift_{0.0f};
+    bool softFirst_ = false;
 };
 
 }  // namespace bot

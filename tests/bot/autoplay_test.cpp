@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <cstdio>
+#include <filesystem>
+
+#include <unistd.h>
 #include <functional>
 #include <sstream>
 
@@ -59,6 +63,25 @@ TEST_F(AutoplayTest, ABrokenButtonIsAnErrorItPrintsAndCounts) {
         EXPECT_EQ(engine.scenes().activeSceneIndex(), scenes::kMainIndex) << c.fault << ": the bot started the level itself";
         button->interactable = interactable;
     }
+}
+
+// The sixth completion's offer, on the real binary (its world has the ads for the video): the bot
+// plays the bowling through, says what it paid, and goes on to the next level.
+TEST(AutoplayBinaryTest, TakesTheBonusLevelAndPrintsItsReward) {
+    const std::string dir = ::testing::TempDir() + "tintoss-autoplay-bonus-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    const std::string cmd = std::string(TINTOSS_BINARY) + " --headless --autoplay 10 --env Factory --data-dir " + dir + " 2>/dev/null";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) text += line;
+    EXPECT_EQ(::pclose(pipe), 0) << text;
+    std::filesystem::remove_all(dir);
+    std::smatch bonus;
+    ASSERT_TRUE(std::regex_search(text, bonus, std::regex(R"(\nbonus level: x([2-5]) \+(\d+) coins\nlevel Factory )"))) << text;
+    EXPECT_EQ(std::stoi(bonus[2]), 20 * std::stoi(bonus[1])) << text;
+    EXPECT_NE(text.find("autoplay: 10 won, 0 lost of 10"), std::string::npos) << text;
 }
 
 TEST_F(AutoplayTest, WinsEveryFactoryLevelWithinItsBalls) {
