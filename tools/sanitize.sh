@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole tree with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/: the
-# test suite (the window tests under Xvfb where it is installed), then the bot in every
-# environment. Any report fails the run. Leaks inside the system's GL driver are suppressed
-# (tools/lsan.supp), nothing else. Usage: tools/sanitize.sh [LEVELS_PER_ENVIRONMENT]
+# test suite, the window tests (under Xvfb where it is installed), then the bot in every
+# environment. Any report fails the run. Only leaks the system's GL driver, SDL's video set-up
+# and libdbus keep for the life of the process are suppressed (tools/lsan.supp). Usage: tools/sanitize.sh [LEVELS_PER_ENVIRONMENT]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 levels="${1:-3}"
@@ -23,10 +23,32 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-echo "== test suite"
 x=()
 command -v xvfb-run >/dev/null && x=(xvfb-run -a -s "-screen 0 1280x1024x24")
-(cd "$build" && "${x[@]}" ctest -j "$jobs" --output-on-failure --timeout 900)
+# The tests that open a window or a GL context (they run the tintoss_render_tests binary).
+window_tests="$(cd "$build" && ctest --show-only=json-v1 | python3 -c '
+import json, sys
+tests = json.load(sys.stdin)["tests"]
+names = [t["name"] for t in tests if t.get("command") and t["command"][0].endswith("tintoss_render_tests")]
+print("|".join("^" + n.replace(".", "[.]") + "$" for n in names))
+')"
+
+echo "== test suite"
+if [ -n "$window_tests" ]; then
+  (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 900 -E "$window_tests")
+else
+  (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 900)
+fi
+
+if [ -n "$window_tests" ]; then
+  echo "== window tests"
+  # Mesa's driver and libdbus are loaded by SDL and unloaded again before the leak report, and
+  # they keep no frame pointers: the quick unwinder stops inside them and the report shows only
+  # <unknown module>. The full unwinder follows their stacks back to the SDL and GL entry points,
+  # which is where the suppressions match; a leak our code allocates has none of them.
+  (cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=64" \
+    "${x[@]}" ctest -j "$jobs" --output-on-failure --timeout 900 -R "$window_tests")
+fi
 
 echo "== the bot, $levels level(s) in every environment"
 data="$(mktemp -d)"
