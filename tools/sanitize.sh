@@ -28,12 +28,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 x=()
 command -v xvfb-run >/dev/null && x=(xvfb-run -a -s "-screen 0 1280x1024x24")
-# The tests that open a window or a GL context (they run the tintoss_render_tests binary).
+# The tests that open a window or a GL context: the suites of the tintoss_render_tests binary.
 window_tests="$(cd "$build" && ctest --show-only=json-v1 | python3 -c '
-import json, sys
+import json, re, sys
 tests = json.load(sys.stdin)["tests"]
-names = [t["name"] for t in tests if t.get("command") and t["command"][0].endswith("tintoss_render_tests")]
-print("|".join("^" + n.replace(".", "[.]") + "$" for n in names))
+def windowed(t): return t.get("command", [""])[0].endswith("tintoss_render_tests")
+def suite(t): return t["name"].split(".")[0]
+window = {suite(t) for t in tests if windowed(t)}
+shared = window & {suite(t) for t in tests if not windowed(t)}
+if shared: sys.exit("suites in both test binaries: " + " ".join(sorted(shared)))
+if window: print("^(" + "|".join(sorted(re.escape(s) for s in window)) + ")\\.")
 ')"
 
 echo "== test suite"
