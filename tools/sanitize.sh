@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole tree with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/: the
-# test suite (the window tests under Xvfb where it is installed), then the bot in every
-# environment. Any report fails the run. Leaks inside the system's GL driver are suppressed
-# (tools/lsan.supp), nothing else. Usage: tools/sanitize.sh [LEVELS_PER_ENVIRONMENT]
+# test suite, the window tests (under Xvfb where it is installed), then the bot in every
+# environment. Any report fails the run. Only leaks the system's GL driver, SDL's video set-up
+# and libdbus keep for the life of the process are suppressed (tools/lsan.supp). Usage: tools/sanitize.sh [LEVELS_PER_ENVIRONMENT]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 levels="${1:-3}"
@@ -11,11 +11,14 @@ jobs="${SANITIZE_JOBS:-5}"
 "$here/tools/deps.sh"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # File by file: a report is chased with edits and rebuilds, and a batch that puts two files'
+  # private names side by side cannot break this build.
+  options=(-DTINTOSS_UNITY=OFF)
+  command -v ninja >/dev/null && options+=(-G Ninja)
+  command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" "${options[@]}" >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
 
@@ -23,10 +26,36 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-echo "== test suite"
 x=()
 command -v xvfb-run >/dev/null && x=(xvfb-run -a -s "-screen 0 1280x1024x24")
-(cd "$build" && "${x[@]}" ctest -j "$jobs" --output-on-failure --timeout 900)
+# The tests that open a window or a GL context: the suites of the tintoss_render_tests binary.
+window_tests="$(cd "$build" && ctest --show-only=json-v1 | python3 -c '
+import json, re, sys
+tests = json.load(sys.stdin)["tests"]
+def windowed(t): return t.get("command", [""])[0].endswith("tintoss_render_tests")
+def suite(t): return t["name"].split(".")[0]
+window = {suite(t) for t in tests if windowed(t)}
+shared = window & {suite(t) for t in tests if not windowed(t)}
+if shared: sys.exit("suites in both test binaries: " + " ".join(sorted(shared)))
+if window: print("^(" + "|".join(sorted(re.escape(s) for s in window)) + ")\\.")
+')"
+
+echo "== test suite"
+if [ -n "$window_tests" ]; then
+  (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 900 -E "$window_tests")
+else
+  (cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 900)
+fi
+
+if [ -n "$window_tests" ]; then
+  echo "== window tests"
+  # Mesa's driver and libdbus are loaded by SDL and unloaded again before the leak report, and
+  # they keep no frame pointers: the quick unwinder stops inside them and the report shows only
+  # <unknown module>. The full unwinder follows their stacks back to the SDL and GL entry points,
+  # which is where the suppressions match; a leak our code allocates has none of them.
+  (cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=64" \
+    "${x[@]}" ctest -j "$jobs" --output-on-failure --timeout 900 -R "$window_tests")
+fi
 
 echo "== the bot, $levels level(s) in every environment"
 data="$(mktemp -d)"
