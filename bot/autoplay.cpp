@@ -164,6 +164,7 @@ private:
     bool closeInterruptions();
     bool unlockEveryEpisode();
     bool moveOn(const LevelOutcome& outcome, const engine::Ref<engine::GameObject>& finished);
+    bool bookLastWin(const LevelOutcome& outcome);
     // Clicks the button and waits for what it should bring; either failing is an error.
     bool press(const ButtonAt& button, const char* expected, const std::function<bool()>& arrived);
     void error(const std::string& text);
@@ -293,6 +294,19 @@ bool Autoplay::unlockEveryEpisode() {
 }
 
 // After the level: on to the next one, or again, or back to the menu where the game goes there.
+// The run's last level: a win is booked when its screen opens and its coins with the claim, so
+// the bot stays for both before it stops (the next run goes on from there).
+bool Autoplay::bookLastWin(const LevelOutcome& outcome) {
+    if (!outcome.won) return true;
+    stepUntil(engine_, kEndScreenSeconds, [] {
+        return UI_Manager::IsOpen(panels::kLevelComplete) || UI_Manager::IsOpen(panels::kLevelCompleteDaily) ||
+               UI_Manager::IsOpen(panels::kLevelCompleteTutorial);
+    });
+    if (!UI_Manager::IsOpen(panels::kLevelComplete)) return true;
+    stepUntil(engine_, kEndScreenSeconds, [] { return shownIn(kClaim); });
+    return press(kClaim, "the way on", [] { return shownIn(kNext); });
+}
+
 bool Autoplay::moveOn(const LevelOutcome& outcome, const engine::Ref<engine::GameObject>& finished) {
     const auto newLevel = [&] {
         GameManager* gm = GameManager::ins.get();
@@ -344,7 +358,7 @@ int Autoplay::run(int levels, const std::string& environment) {
         ++played;
         outcome.won ? ++won : ++lost;
         out_ << describe(outcome) << '\n' << std::flush;
-        going = outcome.decided && (played == levels || moveOn(outcome, level));
+        going = outcome.decided && (played == levels ? bookLastWin(outcome) : moveOn(outcome, level));
     }
     out_ << "autoplay: " << won << " won, " << lost << " lost of " << levels << '\n';
     if (failedClicks_ > 0) out_ << "autoplay: " << failedClicks_ << " failed clicks\n";
