@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_script.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -28,31 +30,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
+    // A returning player; the play buttons' own interstitial off, the level-complete one kept on
+    // screen until closed, so that it can be seen.
     std::vector<Json> run(const std::vector<Json>& requests, const std::string& extraArgs = "") {
-        const std::string script = dir + "/script.in";
-        {
-            std::ofstream out(script);
-            // A returning player: both start-up questions answered already (their answers are dropped).
-            out << R"({"cmd":"prefs_set","key":"ISPrivacyPolicyManged","value":1})" << '\n';
-            out << R"({"cmd":"prefs_set","key":"GoogleAppTracking","value":1})" << '\n';
-            // The play buttons' own interstitial is tested on its own; the level-complete one stays
-            // on screen until closed, so that it can be seen.
-            out << R"({"cmd":"ads_profile","profile":{"formats":{"tiered_interstitial":{"fillRate":0},)"
-                   R"("interstitial":{"fillRate":1,"viewer":{"action":"none"}}}}})"
-                << '\n';
-            for (const Json& r : requests) out << r.dump() << '\n';
-            out << R"({"cmd":"quit"})" << '\n';
-        }
-        const std::string cmd = std::string(TINTOSS_BINARY) + " --headless --automation --data-dir " + dir + " " +
-                                extraArgs + " < " + script + " 2>/dev/null";
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::vector<Json> answers;
-        if (!pipe) return answers;
-        char line[1 << 17];
-        while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
-        EXPECT_EQ(::pclose(pipe), 0);
-        answers.erase(answers.begin(), answers.begin() + std::min<std::ptrdiff_t>(3, std::ssize(answers)));
-        return answers;
+        std::vector<Json> preparation = game_script::ReturningPlayer();
+        preparation.push_back(game_script::AdsProfile(
+            {{"tiered_interstitial", {{"fillRate", 0}}}, {"interstitial", {{"fillRate", 1}, {"viewer", {{"action", "none"}}}}}}));
+        return game_script::Run(dir, preparation, requests, extraArgs);
     }
     static Json step(double seconds) { return {{"cmd", "step"}, {"seconds", seconds}}; }
     static Json click(const std::string& path) { return {{"cmd", "click"}, {"path", path}}; }

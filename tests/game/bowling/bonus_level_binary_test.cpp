@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_script.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -30,32 +32,15 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs the requests in one game; the answers in order (the last one answers "quit").
+    // A returning player; no interstitial on the way (the play buttons' or the claim's), a short
+    // video that waits for its close button.
     std::vector<Json> run(const std::vector<Json>& requests) {
-        const std::string script = dir + "/script.in";
-        {
-            std::ofstream out(script);
-            // A returning player: both start-up questions answered already (their answers are dropped).
-            out << R"({"cmd":"prefs_set","key":"ISPrivacyPolicyManged","value":1})" << '\n';
-            out << R"({"cmd":"prefs_set","key":"GoogleAppTracking","value":1})" << '\n';
-            // No interstitial on the way (the play buttons' or the claim's); a short video that
-            // waits for its close button.
-            out << R"({"cmd":"ads_profile","profile":{"formats":{"tiered_interstitial":{"fillRate":0},)"
-                   R"("interstitial":{"fillRate":0},"rewarded":{"fillRate":1,"loadLatencySeconds":0.2,)"
-                   R"("videoSeconds":2,"viewer":{"action":"none"}}}}})"
-                << '\n';
-            for (const Json& r : requests) out << r.dump() << '\n';
-            out << R"({"cmd":"quit"})" << '\n';
-        }
-        const std::string cmd =
-            std::string(TINTOSS_BINARY) + " --headless --automation --data-dir " + dir + " < " + script + " 2>/dev/null";
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::vector<Json> answers;
-        if (!pipe) return answers;
-        char line[1 << 17];
-        while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
-        EXPECT_EQ(::pclose(pipe), 0);
-        answers.erase(answers.begin(), answers.begin() + std::min<std::ptrdiff_t>(3, std::ssize(answers)));
-        return answers;
+        std::vector<Json> preparation = game_script::ReturningPlayer();
+        preparation.push_back(game_script::AdsProfile(
+            {{"tiered_interstitial", {{"fillRate", 0}}},
+             {"interstitial", {{"fillRate", 0}}},
+             {"rewarded", {{"fillRate", 1}, {"loadLatencySeconds", 0.2}, {"videoSeconds", 2}, {"viewer", {{"action", "none"}}}}}}));
+        return game_script::Run(dir, preparation, requests);
     }
     static Json step(double seconds) { return {{"cmd", "step"}, {"seconds", seconds}}; }
     static Json click(const std::string& path) { return {{"cmd", "click"}, {"path", path}}; }

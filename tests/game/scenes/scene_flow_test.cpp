@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_script.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -26,29 +28,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // Sends the requests, one per line, and returns the answers in order.
+    // Sends the requests, one per line, as a player who has answered the privacy question
+    // already, and returns the answers in order.
     std::vector<Json> run(const std::vector<Json>& requests) {
-        const std::string script = dir + ".in";
-        {
-            std::ofstream out(script);
-            // These runs start as a player who has answered the privacy question already.
-            out << R"({"cmd":"prefs_set","key":"ISPrivacyPolicyManged","value":1})" << '\n';
-            // The play buttons' own interstitial is tested on its own; these flows go without it.
-            out << R"({"cmd":"ads_profile","profile":{"formats":{"tiered_interstitial":{"fillRate":0}}}})" << '\n';
-            for (const Json& r : requests) out << r.dump() << '\n';
-            out << R"({"cmd":"quit"})" << '\n';
-        }
-        const std::string cmd = std::string(TINTOSS_BINARY) + " --headless --automation --data-dir " + dir + " < " +
-                                script + " 2>/dev/null";
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::vector<Json> answers;
-        if (!pipe) return answers;
-        char line[1 << 16];
-        while (std::fgets(line, sizeof line, pipe)) answers.push_back(Json::parse(line));
-        EXPECT_EQ(::pclose(pipe), 0);
-        answers.erase(answers.begin(), answers.begin() + std::min<std::ptrdiff_t>(2, std::ssize(answers)));
-        std::filesystem::remove(script);
-        return answers;
+        return game_script::Run(dir, {game_script::ReturningPlayer()[0], game_script::WithoutPlayInterstitial()}, requests);
     }
 
     static std::map<std::string, bool> panels(const Json& answer) {
