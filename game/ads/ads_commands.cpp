@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/automation/driver.h"
+#include "game/core/driver_answers.h"
 #include "engine/object/reflection.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"
@@ -20,19 +21,7 @@ engine::Json staticFields(const std::string& className) {
     return out;
 }
 
-engine::Json controllerFields() {
-    const AdController* controller = AdController::instance.get();
-    if (!controller) return nullptr;
-    engine::Json out = engine::Json::object();
-    for (const engine::FieldInfo& f : controller->typeInfo().fields) out[f.name] = f.get(controller);
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += (out.empty() ? "" : "; ") + line;
-    return out;
-}
+engine::Json controllerFields() { return game::core::FieldValues(AdController::instance.get()); }
 
 }  // namespace
 
@@ -64,7 +53,7 @@ void AddAdsCommands(engine::Engine& engine, engine::AutomationDriver& driver) {
                           if (!patch.is_object()) throw engine::AutomationError("\"profile\" must be an object");
                           sdk::MediationSdk& s = AdSdkModule::Sdk(*e);
                           const std::vector<std::string> errors = s.applyProfile(patch);
-                          if (!errors.empty()) throw engine::AutomationError("profile not applied: " + joined(errors));
+                          if (!errors.empty()) throw engine::AutomationError("profile not applied: " + game::core::JoinProblems(errors));
                           return engine::Json{{"profile", sdk::toJson(s.profile())}};
                       });
 }

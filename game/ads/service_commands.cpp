@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "engine/automation/driver.h"
+#include "game/core/driver_answers.h"
 #include "engine/runtime/engine.h"
 #include "sdk/services/service_hub.h"
 
 namespace {
 
 constexpr long long kMaxListed = 1000;
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += (out.empty() ? "" : "; ") + line;
-    return out;
-}
 
 const engine::Json* optionalObject(const engine::Json& request, const char* name) {
     if (!request.contains(name)) return nullptr;
@@ -61,7 +56,7 @@ void AddServiceCommands(engine::Engine& engine, engine::AutomationDriver& driver
                               // Keep the order of the values as written.
                               const auto ordered = nlohmann::ordered_json::parse(patch->dump());
                               const std::vector<std::string> errors = service.applyProfile(ordered);
-                              if (!errors.empty()) throw engine::AutomationError("profile not applied: " + joined(errors));
+                              if (!errors.empty()) throw engine::AutomationError("profile not applied: " + game::core::JoinProblems(errors));
                           }
                           return engine::Json::parse(service.toJson().dump());
                       });
@@ -71,7 +66,7 @@ void AddServiceCommands(engine::Engine& engine, engine::AutomationDriver& driver
                           sdk::AudioAdsSdk& ads = sdk::ServiceHub::Of(*e).audioAds();
                           if (const engine::Json* patch = optionalObject(r, "profile")) {
                               const std::vector<std::string> errors = ads.applyProfile(*patch);
-                              if (!errors.empty()) throw engine::AutomationError("profile not applied: " + joined(errors));
+                              if (!errors.empty()) throw engine::AutomationError("profile not applied: " + game::core::JoinProblems(errors));
                           }
                           if (r.contains("skip")) {
                               if (!r.at("skip").is_boolean()) throw engine::AutomationError("\"skip\" must be true or false");

@@ -37,16 +37,21 @@ bool getSwitch(const char* name) {
     return f && f->get(nullptr).is_boolean() && f->get(nullptr).get<bool>();
 }
 
-void copyControl(const AdsControl& c) {
+// Every switch of a record; the all-devices record leaves the adaptive-banner and the mobile-ads
+// app-open switches as they are.
+enum class Switches { All, ButAdaptiveAndMobileAppOpen };
+
+void copyControl(const AdsControl& c, Switches which = Switches::All) {
+    const bool all = which == Switches::All;
     setSwitch("showBannerAd", c.banner);
-    setSwitch("showAdaptiveBannerAd", c.adaptiveBanner);
+    if (all) setSwitch("showAdaptiveBannerAd", c.adaptiveBanner);
     setSwitch("showNativeBannerAd", c.native);
     setSwitch("showStaticAd", c.staticAd);
     setSwitch("showInterstitialAd", c.interstitialAd);
     setSwitch("showRewardedAd", c.RewardedAd);
     setSwitch("showRewardedInterstitialAd", c.RewardedInterstitialAd);
     setSwitch("showApplovinAppOpen", c.ApplovinAppOpenAd);
-    setSwitch("showAdmobAppOpen", c.AdmobAppOpenAd);
+    if (all) setSwitch("showAdmobAppOpen", c.AdmobAppOpenAd);
     setSwitch("adDelay", c.AdDelay);
 }
 
@@ -149,16 +154,7 @@ void DeviceSettingsManager::SetAdsControl(const DeviceLowMemorySettings& classif
 void DeviceSettingsManager::ApplyAllAdsSettings() {
     if (!_adsSettings) return;
     engine::Log::info("applying all settings");
-    const AdsControl& c = _adsSettings->deviceSettings.allDevicesSettings;
-    // The adaptive-banner and mobile-ads app-open switches stay as they are.
-    setSwitch("showBannerAd", c.banner);
-    setSwitch("showNativeBannerAd", c.native);
-    setSwitch("showStaticAd", c.staticAd);
-    setSwitch("showInterstitialAd", c.interstitialAd);
-    setSwitch("showRewardedAd", c.RewardedAd);
-    setSwitch("showRewardedInterstitialAd", c.RewardedInterstitialAd);
-    setSwitch("showApplovinAppOpen", c.ApplovinAppOpenAd);
-    setSwitch("adDelay", c.AdDelay);
+    copyControl(_adsSettings->deviceSettings.allDevicesSettings, Switches::ButAdaptiveAndMobileAppOpen);
     engine::Log::info("applied all settings");
 }
 

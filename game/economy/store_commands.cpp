@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/automation/driver.h"
+#include "game/core/driver_answers.h"
 #include "engine/runtime/engine.h"
 #include "game/economy/purchaser.h"
 #include "game/economy/store_module.h"
@@ -13,15 +14,8 @@ namespace {
 engine::Json purchaserState() {
     const Purchaser* purchaser = Purchaser::Instance.get();
     if (!purchaser) return nullptr;
-    engine::Json out = engine::Json::object();
-    for (const engine::FieldInfo& f : purchaser->typeInfo().fields) out[f.name] = f.get(purchaser);
+    engine::Json out = game::core::FieldValues(purchaser);
     out["IsInitialized"] = purchaser->IsInitialized();
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += (out.empty() ? "" : "; ") + line;
     return out;
 }
 
@@ -52,7 +46,7 @@ void AddStoreCommands(engine::Engine& engine, engine::AutomationDriver& driver) 
                           if (!patch.is_object()) throw engine::AutomationError("\"profile\" must be an object");
                           sdk::StoreSdk& store = StoreModule::Sdk(*e);
                           const std::vector<std::string> errors = store.applyProfile(patch);
-                          if (!errors.empty()) throw engine::AutomationError("profile not applied: " + joined(errors));
+                          if (!errors.empty()) throw engine::AutomationError("profile not applied: " + game::core::JoinProblems(errors));
                           return engine::Json{{"profile", sdk::toJson(store.profile())}};
                       });
 }
