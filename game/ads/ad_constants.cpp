@@ -1,4 +1,5 @@
 #include "game/ads/ad_constants.h"
+#include "game/core/shortcuts.h"
 
 #include "engine/log/log.h"
 #include "engine/object/reflection.h"
@@ -40,7 +41,7 @@ namespace {
 
 [[maybe_unused]] const bool kAdConstantsRunStateListed = game::ListRunStateReset(&AdConstants::ResetToInitialValues);
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
 void hideBannerIfControllerExists() {
     if (AdController* controller = AdController::instance.get()) controller->HideBanner();

@@ -1,4 +1,5 @@
 #include "game/core/coin_ledger.h"
+#include "game/core/shortcuts.h"
 
 #include "game/core/run_state.h"
 
@@ -12,7 +13,7 @@
 std::deque<CoinLedgerEntry> CoinLedger::recent_;
 
 namespace {
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 }  // namespace
 
 int CoinLedger::SaturatingAdd(int a, int b) {

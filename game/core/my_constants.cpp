@@ -1,4 +1,5 @@
 #include "game/core/my_constants.h"
+#include "game/core/shortcuts.h"
 
 #include "engine/object/reflection.h"
 #include "engine/prefs/prefs.h"
@@ -73,7 +74,7 @@ namespace {
 
 [[maybe_unused]] const bool kMyConstantsRunStateListed = game::ListRunStateReset(&MyConstants::ResetToInitialValues);
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
 }  // namespace
 

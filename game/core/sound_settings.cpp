@@ -1,4 +1,5 @@
 #include "game/core/sound_settings.h"
+#include "game/core/shortcuts.h"
 
 #include <array>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
 void writeStringIfMissing(const char* key, const char* value) {
     if (!prefs().HasKey(key)) prefs().SetString(key, value);

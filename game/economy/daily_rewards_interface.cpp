@@ -1,4 +1,5 @@
 #include "game/economy/daily_rewards_interface.h"
+#include "game/core/shortcuts.h"
 
 #include <cstdio>
 
@@ -21,9 +22,7 @@ engine::Ref<DailyRewardsInterface> DailyRewardsInterface::instance;
 
 namespace {
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 }  // namespace
 

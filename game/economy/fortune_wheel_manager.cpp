@@ -1,4 +1,5 @@
 #include "game/economy/fortune_wheel_manager.h"
+#include "game/core/shortcuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +27,7 @@ engine::Ref<FortuneWheelManager> FortuneWheelManager::instance;
 
 namespace {
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 constexpr float kPinSwing = 12.0f;
 

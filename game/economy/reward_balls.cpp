@@ -1,4 +1,5 @@
 #include "game/economy/reward_balls.h"
+#include "game/core/shortcuts.h"
 
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -9,7 +10,7 @@
 namespace reward_balls {
 namespace {
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
 }  // namespace
 

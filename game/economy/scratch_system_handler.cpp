@@ -1,4 +1,5 @@
 #include "game/economy/scratch_system_handler.h"
+#include "game/core/shortcuts.h"
 
 #include <algorithm>
 
@@ -22,9 +23,7 @@ engine::Ref<ScratchSystemHandler> ScratchSystemHandler::instance;
 
 namespace {
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 }  // namespace
 

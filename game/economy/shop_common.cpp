@@ -1,4 +1,5 @@
 #include "game/economy/shop_common.h"
+#include "game/core/shortcuts.h"
 
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
@@ -11,7 +12,7 @@
 namespace shop {
 namespace {
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 constexpr float kRoundPicture = 1000.0f;
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/launcher/random_throughable_item_ui_manager.h"
+#include "game/core/shortcuts.h"
 
 #include "engine/log/log.h"
 #include "engine/platform/random.h"
@@ -11,9 +12,7 @@
 #include "game/launcher/random_throughable_object_manager.h"
 
 namespace {
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 }  // namespace
 
 int RandomThroughableItemUIManager::freeUses() {

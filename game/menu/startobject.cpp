@@ -1,4 +1,5 @@
 #include "game/menu/startobject.h"
+#include "game/core/shortcuts.h"
 
 #include "game/core/run_state.h"
 
@@ -30,11 +31,9 @@ engine::Ref<Startobject> Startobject::instance;
 
 namespace {
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 void setInteractable(const engine::Ref<engine::ui::Button>& button, bool on) {
     if (button) button->interactable = on;

@@ -1,4 +1,5 @@
 #include "game/play/game_manager.h"
+#include "game/core/shortcuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,13 +62,11 @@ constexpr int kBonusLevelEvery = 6;
 constexpr float kDestroyLevelDelay = 0.5f;
 constexpr float kStartAfterResume = 0.6f;
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
 bool tutorialDone() { return prefs().GetString(MyConstants::kTutorialDoneKey) == MyConstants::kYes; }
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 bool isActive(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 

@@ -1,4 +1,5 @@
 #include "game/progress/achievements_system_custom.h"
+#include "game/core/shortcuts.h"
 
 #include <glm/geometric.hpp>
 
@@ -12,9 +13,7 @@ engine::Ref<AchievementsSystemCustom> AchievementsSystemCustom::instance;
 
 namespace {
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 constexpr float kPoppedScale = 1.4f;
 

@@ -1,4 +1,5 @@
 #include "game/progress/episode_info.h"
+#include "game/core/shortcuts.h"
 
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -10,9 +11,7 @@
 #include "game/progress/level_manager.h"
 
 namespace {
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 }  // namespace
 
 EpisodeSelection* EpisodeInfo::selection() const {

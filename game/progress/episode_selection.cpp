@@ -1,4 +1,5 @@
 #include "game/progress/episode_selection.h"
+#include "game/core/shortcuts.h"
 
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
 struct ChainStep {
     const char* environment;

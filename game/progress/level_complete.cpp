@@ -1,4 +1,5 @@
 #include "game/progress/level_complete.h"
+#include "game/core/shortcuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +30,9 @@
 
 namespace {
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 void setText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) text->text = value;

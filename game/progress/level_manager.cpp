@@ -1,4 +1,5 @@
 #include "game/progress/level_manager.h"
+#include "game/core/shortcuts.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-engine::Prefs& prefs() { return engine::Engine::get().prefs(); }
+using game::core::prefs;
 
 void setActive(engine::GameObject* object, bool on) {
     if (object) object->SetActive(on);

@@ -1,4 +1,5 @@
 #include "game/progress/stars_show.h"
+#include "game/core/shortcuts.h"
 
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
@@ -15,9 +16,7 @@
 
 namespace {
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 void setText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) text->text = value;

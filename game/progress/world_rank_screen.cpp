@@ -1,4 +1,5 @@
 #include "game/progress/world_rank_screen.h"
+#include "game/core/shortcuts.h"
 
 #include <algorithm>
 
@@ -16,9 +17,7 @@
 
 namespace {
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
+using game::core::setActive;
 
 void playAnimation(const engine::Ref<engine::GameObject>& object) {
     if (!object) return;
