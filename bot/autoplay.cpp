@@ -153,7 +153,9 @@ std::string openPanels() {
 
 class Autoplay {
 public:
-    Autoplay(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out), finger_(engine), bot_(engine) {}
+    Autoplay(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out), finger_(engine), bot_(engine) {
+        bot_.closeInterruptionsWith([this] { return closeFullscreenAd() && closeInterruptions(); });
+    }
 
     int run(int levels, const std::string& environment);
 
@@ -202,15 +204,28 @@ bool Autoplay::closeFullscreenAd() {
 }
 
 bool Autoplay::closeInterruptions() {
-    for (const char* path : kInterruptions) {
-        if (!shown(engine_, path)) continue;
+    const auto* ui = engine_.module<engine::ui::UiModule>();
+    for (int closed = 0; closed <= static_cast<int>(std::size(kInterruptions)); ++closed) {
+        const char* covered = nullptr;
+        const char* open = nullptr;
+        for (const char* path : kInterruptions) {
+            if (!shown(engine_, path)) continue;
+            if (ui && ui->ClickProblem(path).empty()) {
+                open = path;
+                break;
+            }
+            if (!covered) covered = path;
+        }
+        if (!open && !covered) return true;
+        const char* path = open ? open : covered;
         if (const std::string problem = finger_.click(path); !problem.empty()) {
             error(std::string("cannot close ") + path + ": " + problem);
             return false;
         }
         finger_.wait(0.3);
     }
-    return true;
+    error("the offers and prompts keep coming back");
+    return false;
 }
 
 bool Autoplay::press(const ButtonAt& button, const char* expected, const std::function<bool()>& arrived) {
@@ -222,7 +237,10 @@ bool Autoplay::press(const ButtonAt& button, const char* expected, const std::fu
         error("no button " + name);
         return false;
     }
-    if (const std::string problem = finger_.click(engine_.world().PathOf(object)); !problem.empty()) {
+    // A card still showing itself keeps its buttons off until its show is over.
+    const std::string path = engine_.world().PathOf(object);
+    stepUntil(engine_, kSceneSwitchSeconds, [&] { return clickable(engine_, button); });
+    if (const std::string problem = finger_.click(path); !problem.empty()) {
         error("cannot click " + name + ": " + problem);
         return false;
     }

@@ -104,7 +104,10 @@ constexpr float kParachuteHigh = 3.4f;
 bool touchTarget(const engine::GameObject& o) {
     if (tagged(o, tags::kParachute)) {
         const float y = o.transform().position().y;
-        return y > kParachuteLow && y < kParachuteHigh;
+        // One that stopped on its way down hangs there for good, however low.
+        const auto* body = o.GetComponent<engine::Rigidbody>();
+        const bool hanging = body && body->isKinematic() && y > layout::kMinStandTop;
+        return hanging || (y > kParachuteLow && y < kParachuteHigh);
     }
     if (tagged(o, tags::kSpawnCan) || tagged(o, tags::kCardBoard) || tagged(o, tags::kTarget)) return true;
     const auto* boss = o.GetComponent<BossLevelScript>();
@@ -387,6 +390,8 @@ LevelOutcome LevelBot::playLevel(double limitSeconds) {
     };
     while (!decided() && engine_.clock().time() - started < limitSeconds) {
         const double now = engine_.clock().time();
+        // An ad after an idle spell takes every touch until it is closed.
+        if (clearScreen_ && !clearScreen_()) break;
         const bool canThrow = manager->ballsleft > 0 && !GameManager::isStop && MyConstants::isGameOver &&
                               now - lastThrow >= kSettleSeconds;
         if (canThrow) {

@@ -1,8 +1,10 @@
 #pragma once
 // The bot's hand in a level: it flicks the ready ball at the targets still standing and lobs the
 // table balls when the ready ball is gone, through its finger, until the level is decided.
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <glm/vec3.hpp>
 
@@ -22,6 +24,8 @@ public:
     explicit LevelBot(engine::Engine& engine) : engine_(engine), finger_(engine) {}
     // Waits for the level scene to have built its level, then plays it to its end.
     LevelOutcome playLevel(double limitSeconds = 180.0);
+    // Closes what came up over the level (false: it would not close); called before each look.
+    void closeInterruptionsWith(std::function<bool()> clearScreen) { clearScreen_ = std::move(clearScreen); }
 
 private:
     bool waitForLevel(double limitSeconds);
@@ -43,6 +47,7 @@ private:
     glm::vec3 aimShift_{0.0f};
     glm::vec3 lobShift_{0.0f};
     bool softFirst_ = false;
+    std::function<bool()> clearScreen_;
 };
 
 }  // namespace bot
