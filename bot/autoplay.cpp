@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "bot/bonus_level_play.h"
-#include "bot/finger.h"
+#include "bot/hand.h"
 #include "bot/level_bot.h"
 #include "bot/start_up.h"
 #include "bot/match_bot.h"
@@ -50,21 +50,7 @@ constexpr ButtonAt kRetry{panels::kLevelFail, "Card/RetryButton"};
 constexpr ButtonAt kDailyHome{panels::kLevelCompleteDaily, "Card/HomeButton"};
 constexpr ButtonAt kTutorialOk{panels::kLevelCompleteTutorial, "Card/OkButton"};
 
-constexpr const char* kFullscreenAd = "AdOverlay/FullscreenAd";
 constexpr const char* kFirstRunFader = "PersistentUI/main_menu/FirstRunFader";
-constexpr const char* kFullscreenAdClose = "AdOverlay/FullscreenAd/Close";
-constexpr const char* kTouchGuard = "AdOverlay/TouchGuard";
-// Offers and prompts that come up over the screen the bot is on; it declines or closes each, as a
-// player who only wants to play on would. The topmost first: the rating prompt covers the in-scene ad, which covers the rest.
-constexpr const char* kInterruptions[] = {
-    "RateUsDialog/Dim/Box/LaterButton",                    // the rating prompt
-    "AdsCanvas/InSceneAd/Card/CloseButton",                // the in-scene ad after an idle spell
-    "PersistentUI/level_complete/BallOffer/Box/NoThanks",  // a full reward bar's new ball
-    "PersistentUI/leaderboard_popup/Card/CloseButton",     // the world rank's climb
-    "DailyRewardsCanvas/Calendar/Card/CloseButton",        // the daily gifts on the menu
-};
-// The longest test ad runs its countdown before it can be closed.
-constexpr double kAdSeconds = 40.0;
 // Menu buttons of the modes that have no episode card.
 struct ModeButton {
     const char* environment;
@@ -85,22 +71,12 @@ constexpr double kSceneSwitchSeconds = 10.0;
 // A won level shows its end screen after its celebration.
 constexpr double kEndScreenSeconds = 6.0;
 
-void stepUntil(engine::Engine& engine, double limitSeconds, const std::function<bool()>& done) {
-    const double until = engine.clock().time() + limitSeconds;
-    while (!done() && engine.clock().time() < until) engine.StepFrames(1);
-}
-
 bool levelSceneUp(engine::Engine& engine) {
     GameManager* gm = GameManager::ins.get();
     return engine.scenes().activeSceneIndex() == scenes::kGameplayIndex && gm && gm->temptable;
 }
 
 bool menuUp(engine::Engine& engine) { return engine.scenes().activeSceneIndex() == scenes::kMainIndex; }
-
-bool shown(engine::Engine& engine, const std::string& path) {
-    const engine::GameObject* object = engine.world().FindByPath(path);
-    return object && object->activeInHierarchy();
-}
 
 bool interactable(const ButtonAt& button) {
     engine::GameObject* panel = UI_Manager::Find(button.panel);
@@ -153,27 +129,26 @@ std::string openPanels() {
 
 class Autoplay {
 public:
-    Autoplay(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out), finger_(engine), bot_(engine) {
-        bot_.closeInterruptionsWith([this] { return closeFullscreenAd() && closeInterruptions(); });
-    }
+    Autoplay(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out), hand_(engine), bot_(engine, hand_) {}
 
     int run(int levels, const std::string& environment);
 
 private:
     bool startFromMenu(const std::string& environment);
     bool answerStartUpQuestions();
-    bool closeFullscreenAd();
-    bool closeInterruptions();
+    bool clearTheScreen();
     bool unlockEveryEpisode();
     bool moveOn(const LevelOutcome& outcome, const engine::Ref<engine::GameObject>& finished);
     bool bookLastWin(const LevelOutcome& outcome);
     // Clicks the button and waits for what it should bring; either failing is an error.
     bool press(const ButtonAt& button, const char* expected, const std::function<bool()>& arrived);
+    // False, after the error, when there is one.
+    bool succeeded(const std::string& problem);
     void error(const std::string& text);
 
     engine::Engine& engine_;
     std::ostream& out_;
-    Finger finger_;
+    Hand hand_;
     LevelBot bot_;
     int failedClicks_ = 0;
     bool unlockedEpisodes_ = false;
@@ -186,50 +161,16 @@ void Autoplay::error(const std::string& text) {
     out_ << "autoplay: error: " << text << " (open panels: " << openPanels() << ")\n" << std::flush;
 }
 
-// A test ad on screen takes every touch: the player waits for its close button and closes it.
-bool Autoplay::closeFullscreenAd() {
-    const double until = engine_.clock().time() + kAdSeconds;
-    while (shown(engine_, kFullscreenAd) && engine_.clock().time() < until) {
-        if (shown(engine_, kFullscreenAdClose) && finger_.click(kFullscreenAdClose).empty()) {
-            finger_.wait(0.2);
-            continue;
-        }
-        finger_.wait(0.25);
-    }
-    // A closed ad keeps the touches a moment longer, so a late tap lands on nothing.
-    while (shown(engine_, kTouchGuard) && engine_.clock().time() < until) finger_.wait(0.1);
-    if (!shown(engine_, kFullscreenAd)) return true;
-    error("the test ad on screen would not close");
+bool Autoplay::succeeded(const std::string& problem) {
+    if (problem.empty()) return true;
+    error(problem);
     return false;
 }
 
-bool Autoplay::closeInterruptions() {
-    const auto* ui = engine_.module<engine::ui::UiModule>();
-    for (int closed = 0; closed <= static_cast<int>(std::size(kInterruptions)); ++closed) {
-        const char* covered = nullptr;
-        const char* open = nullptr;
-        for (const char* path : kInterruptions) {
-            if (!shown(engine_, path)) continue;
-            if (ui && ui->ClickProblem(path).empty()) {
-                open = path;
-                break;
-            }
-            if (!covered) covered = path;
-        }
-        if (!open && !covered) return true;
-        const char* path = open ? open : covered;
-        if (const std::string problem = finger_.click(path); !problem.empty()) {
-            error(std::string("cannot close ") + path + ": " + problem);
-            return false;
-        }
-        finger_.wait(0.3);
-    }
-    error("the offers and prompts keep coming back");
-    return false;
-}
+bool Autoplay::clearTheScreen() { return succeeded(hand_.clearTheScreen()); }
 
 bool Autoplay::press(const ButtonAt& button, const char* expected, const std::function<bool()>& arrived) {
-    if (!closeFullscreenAd() || !closeInterruptions()) return false;
+    if (!clearTheScreen()) return false;
     const std::string name = std::string(button.panel) + "/" + button.path;
     engine::GameObject* panel = UI_Manager::Find(button.panel);
     engine::GameObject* object = panel ? panel->FindChild(button.path) : nullptr;
@@ -239,26 +180,19 @@ bool Autoplay::press(const ButtonAt& button, const char* expected, const std::fu
     }
     // A card still showing itself keeps its buttons off until its show is over.
     const std::string path = engine_.world().PathOf(object);
-    stepUntil(engine_, kSceneSwitchSeconds, [&] { return clickable(engine_, button); });
-    if (const std::string problem = finger_.click(path); !problem.empty()) {
-        error("cannot click " + name + ": " + problem);
-        return false;
-    }
-    stepUntil(engine_, kSceneSwitchSeconds, arrived);
-    if (arrived()) return true;
-    error("clicking " + name + " did not lead to " + expected);
-    return false;
+    hand_.waitUntil([&] { return clickable(engine_, button); }, kSceneSwitchSeconds);
+    return succeeded(hand_.clickAndWaitFor(path, expected, arrived, kSceneSwitchSeconds, name));
 }
 
 // Through the start-up questions to the menu, then into the environment's current level the way a
 // player goes there: its episode card and the level list, or its mode button.
 bool Autoplay::startFromMenu(const std::string& environment) {
     if (!answerStartUpQuestions()) return false;
-    stepUntil(engine_, kSceneSwitchSeconds, [&] { return menuUp(engine_); });
+    hand_.waitUntil([&] { return menuUp(engine_); }, kSceneSwitchSeconds);
     if (!menuUp(engine_)) return false;
-    finger_.wait(0.5);
+    hand_.wait(0.5);
     // A new player only goes forward: the first level, the tutorial, whatever was asked for.
-    const bool firstRun = shown(engine_, kFirstRunFader);
+    const bool firstRun = hand_.shown(kFirstRunFader);
     for (const ModeButton& mode : kModeButtons) {
         if (firstRun || environment != mode.environment) continue;
         if (UI_Manager::IsOpen(panels::kEpisodeSelection) && !press(kEpisodeBack, "the menu", [] { return UI_Manager::IsOpen(panels::kMainMenu); }))
@@ -283,7 +217,7 @@ bool Autoplay::startFromMenu(const std::string& environment) {
         return false;
     }
     // A locked episode shows no PLAY: the settings card opens every episode, as a player may do.
-    finger_.wait(0.2);
+    hand_.wait(0.2);
     if (!shownIn(kEpisodePlay)) return unlockEveryEpisode() && startFromMenu(environment);
     if (!press(kEpisodePlay, "the level list", [] { return UI_Manager::IsOpen(panels::kLevelSelection); })) return false;
     const int level = std::max(engine_.prefs().GetInt(MyConstants::currentLevelManagerStr, 1), 1);
@@ -292,9 +226,7 @@ bool Autoplay::startFromMenu(const std::string& environment) {
 }
 
 bool Autoplay::answerStartUpQuestions() {
-    const std::string problem = AnswerStartUpQuestions(engine_, finger_, kSceneSwitchSeconds);
-    if (!problem.empty()) error(problem);
-    return problem.empty();
+    return succeeded(AnswerStartUpQuestions(engine_, hand_, kSceneSwitchSeconds));
 }
 
 bool Autoplay::unlockEveryEpisode() {
@@ -316,12 +248,12 @@ bool Autoplay::unlockEveryEpisode() {
 // the bot stays for both before it stops (the next run goes on from there).
 bool Autoplay::bookLastWin(const LevelOutcome& outcome) {
     if (!outcome.won) return true;
-    stepUntil(engine_, kEndScreenSeconds, [] {
+    hand_.waitUntil([] {
         return UI_Manager::IsOpen(panels::kLevelComplete) || UI_Manager::IsOpen(panels::kLevelCompleteDaily) ||
                UI_Manager::IsOpen(panels::kLevelCompleteTutorial);
-    });
+    }, kEndScreenSeconds);
     if (!UI_Manager::IsOpen(panels::kLevelComplete)) return true;
-    stepUntil(engine_, kEndScreenSeconds, [] { return shownIn(kClaim); });
+    hand_.waitUntil([] { return shownIn(kClaim); }, kEndScreenSeconds);
     return press(kClaim, "the way on", [] { return shownIn(kNext); });
 }
 
@@ -333,31 +265,28 @@ bool Autoplay::moveOn(const LevelOutcome& outcome, const engine::Ref<engine::Gam
     };
     const auto toMenu = [&] { return menuUp(engine_); };
     if (!outcome.won) return press(kRetry, "the level again", newLevel);
-    stepUntil(engine_, kEndScreenSeconds, [&] {
+    hand_.waitUntil([&] {
         return UI_Manager::IsOpen(panels::kLevelComplete) || UI_Manager::IsOpen(panels::kLevelCompleteDaily) ||
                UI_Manager::IsOpen(panels::kLevelCompleteTutorial) || newLevel();
-    });
+    }, kEndScreenSeconds);
     if (newLevel()) return true;  // the next tutorial level came up by itself
     // OK leads to the episodes, where the next start goes on.
     if (UI_Manager::IsOpen(panels::kLevelCompleteTutorial)) return press(kTutorialOk, "the menu", toMenu);
     if (UI_Manager::IsOpen(panels::kLevelCompleteDaily)) return press(kDailyHome, "the menu", toMenu);
-    stepUntil(engine_, kEndScreenSeconds, [] { return shownIn(kClaim); });
+    hand_.waitUntil([] { return shownIn(kClaim); }, kEndScreenSeconds);
     if (!press(kClaim, "the way on", [] { return shownIn(kNext); })) return false;
-    finger_.wait(kAfterClaimSeconds);
+    hand_.wait(kAfterClaimSeconds);
 
     // Every sixth claim offers the bonus level first: the bot takes it, as a player after coins would.
     if (UI_Manager::IsOpen(panels::kBonusLevel)) {
-        if (!closeFullscreenAd() || !closeInterruptions()) return false;
-        const BonusLevelResult bonus = PlayBonusLevel(engine_, finger_);
-        if (!bonus.error.empty()) {
-            error(bonus.error);
-            return false;
-        }
+        if (!clearTheScreen()) return false;
+        const BonusLevelResult bonus = PlayBonusLevel(engine_, hand_);
+        if (!succeeded(bonus.error)) return false;
         out_ << describe(bonus) << '\n' << std::flush;
         // The level-complete card slides back in after the bonus level: a press on a moving
         // button is no click.
         glm::vec2 last{-1e9f};
-        stepUntil(engine_, kSceneSwitchSeconds, [&] { return clickable(engine_, kNext) && settled(engine_, kNext, last); });
+        hand_.waitUntil([&] { return clickable(engine_, kNext) && settled(engine_, kNext, last); }, kSceneSwitchSeconds);
     }
     return press(kNext, "the next level", newLevel);
 }
@@ -373,6 +302,7 @@ int Autoplay::run(int levels, const std::string& environment) {
         }
         const engine::Ref<engine::GameObject> level = GameManager::ins ? GameManager::ins->temptable : nullptr;
         const LevelOutcome outcome = bot_.playLevel();
+        if (!outcome.error.empty()) error(outcome.error);
         ++played;
         outcome.won ? ++won : ++lost;
         out_ << describe(outcome) << '\n' << std::flush;

@@ -4,11 +4,10 @@
 #include <functional>
 #include <utility>
 
-#include "bot/finger.h"
+#include "bot/hand.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
-#include "game/ads/ad_overlay.h"
 #include "game/bowling/bowling_mini_game.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
@@ -21,14 +20,11 @@ namespace {
 constexpr const char* kYes = "PersistentUI/bonus_level/Card/YesButton";
 constexpr const char* kTap = "PersistentUI/bonus_level_taptoshoot/Controls/TapButton";
 constexpr const char* kCollect = "PersistentUI/bonus_level_gave_reward/Card/CollectButton";
-constexpr const char* kAdPanel = "AdOverlay/FullscreenAd";
-constexpr const char* kAdClose = "AdOverlay/FullscreenAd/Close";
-constexpr const char* kTouchGuard = "AdOverlay/TouchGuard";
 
 // Right after start the video may not have loaded: the game says so, and the player tries again.
 constexpr int kVideoAttempts = 5;
 constexpr double kVideoWait = 3.0;
-constexpr double kAdLimit = 40.0;
+constexpr double kLaneLimit = 40.0;
 constexpr double kKnobLimit = 3.0;
 // Tap to roll (2 s), the roll itself, the coins' flight.
 constexpr double kRollLimit = 15.0;
@@ -37,22 +33,11 @@ constexpr double kBackLimit = 5.0;
 constexpr float kBestBandHalf = 20.0f;
 constexpr int kFramesPerTap = 2;
 
-bool stepUntil(engine::Engine& engine, double limitSeconds, const std::function<bool()>& done) {
-    const double until = engine.clock().time() + limitSeconds;
-    while (!done() && engine.clock().time() < until) engine.StepFrames(1);
-    return done();
-}
-
-bool shown(engine::Engine& engine, const char* path) {
-    const engine::GameObject* object = engine.world().FindByPath(path);
-    return object && object->activeInHierarchy();
-}
-
 int balance() { return MyConstants::GetScore(MyConstants::totalCoinsPref); }
 
 class BonusLevelPlay {
 public:
-    BonusLevelPlay(engine::Engine& engine, Finger& finger) : engine_(engine), finger_(finger) {}
+    BonusLevelPlay(engine::Engine& engine, Hand& hand) : engine_(engine), hand_(hand) {}
 
     BonusLevelResult play() {
         const bool through = watchTheVideo() && tapOnTheBestBand() && collect();
@@ -66,25 +51,17 @@ private:
         return false;
     }
 
-    bool click(const char* path) {
-        if (const std::string problem = finger_.click(path); !problem.empty())
-            return fail(std::string("cannot click ") + path + ": " + problem);
+    bool click(const std::string& path) {
+        if (std::string problem = hand_.click(path); !problem.empty()) return fail(std::move(problem));
         return true;
     }
 
-    bool adShowing() const { return shown(engine_, kAdPanel); }
+    bool adShowing() const { return hand_.testAdShowing(); }
 
-    // A rewarded video pays only when watched to its end: the overlay says when that is.
+    // A rewarded video pays only when watched to its end.
     bool closeTheVideo() {
-        const auto mayClose = [&] {
-            const engine::GameObject* root = engine_.world().FindByPath("AdOverlay");
-            const AdOverlay* overlay = root ? root->GetComponent<AdOverlay>() : nullptr;
-            const std::string says = overlay && overlay->countdownText ? overlay->countdownText->text : "";
-            return !adShowing() || says.find("lose the ad") != std::string::npos;
-        };
-        if (!stepUntil(engine_, kAdLimit, mayClose)) return fail("the bonus level's video never let itself be closed");
-        if (adShowing() && !click(kAdClose)) return false;
-        stepUntil(engine_, kAdLimit, [&] { return !shown(engine_, kTouchGuard); });
+        if (std::string problem = hand_.watchTestAdToItsEnd(); !problem.empty())
+            return fail("the bonus level's video: " + problem);
         return true;
     }
 
@@ -93,16 +70,16 @@ private:
         for (int attempt = 0; attempt < kVideoAttempts && !adShowing(); ++attempt) {
             if (!UI_Manager::IsOpen(panels::kBonusLevel)) return fail("the bonus offer went before its video");
             if (!click(kYes)) return false;
-            if (stepUntil(engine_, kVideoWait, [&] { return adShowing(); })) break;
+            if (hand_.waitUntil([&] { return adShowing(); }, kVideoWait)) break;
             // Not loaded yet: the no-video dialog's OK, then again a little later.
             if (const auto* ok = engine_.world().FindObjectOfType<NoVideoAlertDialogManager>();
-                ok && ok->gameObject()->activeInHierarchy() && !click(engine_.world().PathOf(ok->gameObject()).c_str()))
+                ok && ok->gameObject()->activeInHierarchy() && !click(engine_.world().PathOf(ok->gameObject())))
                 return false;
-            finger_.wait(kVideoWait);
+            hand_.wait(kVideoWait);
         }
         if (!adShowing()) return fail("clicking " + std::string(kYes) + " did not lead to a video");
         if (!closeTheVideo()) return false;
-        if (stepUntil(engine_, kAdLimit, lane)) return true;
+        if (hand_.waitUntil(lane, kLaneLimit)) return true;
         return fail("the bonus level's video did not lead to the lane");
     }
 
@@ -119,34 +96,34 @@ private:
             return std::fabs(ahead) < kBestBandHalf;
         };
         // A knob that stands still is tapped where it stands.
-        stepUntil(engine_, kKnobLimit, overBest);
+        hand_.waitUntil(overBest, kKnobLimit);
         before_ = balance();
         if (!click(kTap)) return false;
         result_.multiplier = MyConstants::rewardXCoins;
-        if (stepUntil(engine_, kRollLimit, [] { return UI_Manager::IsOpen(panels::kBonusLevelGaveReward); })) return true;
+        if (hand_.waitUntil([] { return UI_Manager::IsOpen(panels::kBonusLevelGaveReward); }, kRollLimit)) return true;
         return fail("the bowling ball paid nothing");
     }
 
     bool collect() {
-        stepUntil(engine_, kRollLimit, [&] { return shown(engine_, kCollect); });
+        hand_.waitUntil([&] { return hand_.shown(kCollect); }, kRollLimit);
         result_.coins = balance() - before_;
         if (!click(kCollect)) return false;
         const auto back = [] {
             return !UI_Manager::IsOpen(panels::kBonusLevelTapToShoot) && !UI_Manager::IsOpen(panels::kBonusLevel);
         };
-        if (stepUntil(engine_, kBackLimit, back)) return true;
+        if (hand_.waitUntil(back, kBackLimit)) return true;
         return fail(std::string("clicking ") + kCollect + " did not lead back to the level-complete screen");
     }
 
     engine::Engine& engine_;
-    Finger& finger_;
+    Hand& hand_;
     BonusLevelResult result_;
     int before_ = 0;
 };
 
 }  // namespace
 
-BonusLevelResult PlayBonusLevel(engine::Engine& engine, Finger& finger) { return BonusLevelPlay(engine, finger).play(); }
+BonusLevelResult PlayBonusLevel(engine::Engine& engine, Hand& hand) { return BonusLevelPlay(engine, hand).play(); }
 
 std::string describe(const BonusLevelResult& result) {
     return "bonus level: x" + std::to_string(result.multiplier) + " +" + std::to_string(result.coins) + " coins";

@@ -9,7 +9,7 @@ class Engine;
 
 namespace bot {
 
-class Finger;
+class Hand;
 
 struct BonusLevelResult {
     int multiplier = 0;
@@ -19,7 +19,7 @@ struct BonusLevelResult {
 };
 
 // Starts on the open offer; ends with the level-complete screen back.
-BonusLevelResult PlayBonusLevel(engine::Engine& engine, Finger& finger);
+BonusLevelResult PlayBonusLevel(engine::Engine& engine, Hand& hand);
 
 // "bonus level: x3 +60 coins"
 std::string describe(const BonusLevelResult& result);

@@ -185,11 +185,6 @@ bool levelWon(const GameManager& gm, bool tutorial) {
     return gm.Confettie && gm.Confettie->activeSelf();
 }
 
-void stepUntil(engine::Engine& engine, double limitSeconds, const std::function<bool()>& done) {
-    const double until = engine.clock().time() + limitSeconds;
-    while (!done() && engine.clock().time() < until) engine.StepFrames(1);
-}
-
 double holdFor(FlickBand band) {
     switch (band) {
         case FlickBand::Fast: return kFastHold;
@@ -202,15 +197,15 @@ double holdFor(FlickBand band) {
 }  // namespace
 
 bool LevelBot::waitForLevel(double limitSeconds) {
-    stepUntil(engine_, limitSeconds, [] {
+    hand_.waitUntil([] {
         GameManager* gm = GameManager::ins.get();
         return gm && gm->temptable && !GameManager::isStop && MyConstants::isGameOver;
-    });
+    }, limitSeconds);
     GameManager* gm = GameManager::ins.get();
     return gm && gm->temptable && !GameManager::isStop;
 }
 
-void LevelBot::flick(const FlickPlan& plan) { finger_.flick(plan.start, plan.direction, holdFor(plan.band)); }
+void LevelBot::flick(const FlickPlan& plan) { hand_.finger().flick(plan.start, plan.direction, holdFor(plan.band)); }
 
 // A table ball, held off the ball over the target for a moment: the lob lands on what is under
 // the finger.
@@ -235,8 +230,8 @@ bool LevelBot::lobTableBall() {
     // A retry lobs a little short or to the side of the last try's spot.
     const glm::vec3 to = camera->WorldToScreenPoint(target->object->transform().position() + lobShift_);
     if (to.y < 0.25f * static_cast<float>(engine_.screenHeight())) return false;
-    finger_.drag({from.x, from.y}, {to.x, to.y}, kLobDragSeconds, kLobHold);
-    finger_.wait(kAfterRelease);
+    hand_.finger().drag({from.x, from.y}, {to.x, to.y}, kLobDragSeconds, kLobHold);
+    hand_.wait(kAfterRelease);
     return true;
 }
 
@@ -253,7 +248,7 @@ bool LevelBot::throwAtTheStand() {
 
 glm::vec3 LevelBot::jitter() {
     std::uniform_real_distribution<float> spread(-kHandSpread, kHandSpread);
-    return {spread(hand_), spread(hand_), 0.0f};
+    return {spread(unsteady_), spread(unsteady_), 0.0f};
 }
 
 void LevelBot::chooseStyleFor(const std::string& level) {
@@ -269,10 +264,10 @@ void LevelBot::chooseStyleFor(const std::string& level) {
     }
     std::uniform_real_distribution<float> across(-kRetrySideways, kRetrySideways);
     std::uniform_real_distribution<float> up(0.0f, kRetryHighest);
-    aimShift_ = {across(hand_), up(hand_), 0.0f};
-    softFirst_ = std::bernoulli_distribution(0.5)(hand_);
+    aimShift_ = {across(unsteady_), up(unsteady_), 0.0f};
+    softFirst_ = std::bernoulli_distribution(0.5)(unsteady_);
     std::uniform_real_distribution<float> shorter(0.0f, kRetryLobShort);
-    lobShift_ = {across(hand_), 0.0f, -shorter(hand_)};
+    lobShift_ = {across(unsteady_), 0.0f, -shorter(unsteady_)};
 }
 
 bool LevelBot::throwOnce() {
@@ -292,7 +287,7 @@ bool LevelBot::throwOnce() {
         seen[0] = watched->transform().position();
         at[0] = engine_.clock().time();
         for (int i = 1; i < 3; ++i) {
-            finger_.wait(kWatchSpacing);
+            hand_.wait(kWatchSpacing);
             if (!watched || !GameManager::ins || !ready->activeInHierarchy()) return false;
             seen[i] = watched->transform().position();
             at[i] = engine_.clock().time();
@@ -391,7 +386,7 @@ LevelOutcome LevelBot::playLevel(double limitSeconds) {
     while (!decided() && engine_.clock().time() - started < limitSeconds) {
         const double now = engine_.clock().time();
         // An ad after an idle spell takes every touch until it is closed.
-        if (clearScreen_ && !clearScreen_()) break;
+        if (out.error = hand_.clearTheScreen(); !out.error.empty()) break;
         const bool canThrow = manager->ballsleft > 0 && !GameManager::isStop && MyConstants::isGameOver &&
                               now - lastThrow >= kSettleSeconds;
         if (canThrow) {

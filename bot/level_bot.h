@@ -1,14 +1,13 @@
 #pragma once
-// The bot's hand in a level: it flicks the ready ball at the targets still standing and lobs the
-// table balls when the ready ball is gone, through its finger, until the level is decided.
-#include <functional>
+// The bot in a level: it flicks the ready ball at the targets still standing and lobs the
+// table balls when the ready ball is gone, through its hand, until the level is decided.
+#include <optional>
 #include <random>
 #include <string>
-#include <utility>
 
 #include <glm/vec3.hpp>
 
-#include "bot/finger.h"
+#include "bot/hand.h"
 #include "bot/level_outcome.h"
 
 namespace engine {
@@ -21,11 +20,14 @@ struct FlickPlan;
 
 class LevelBot {
 public:
-    explicit LevelBot(engine::Engine& engine) : engine_(engine), finger_(engine) {}
-    // Waits for the level scene to have built its level, then plays it to its end.
+    LevelBot(engine::Engine& engine, Hand& hand) : engine_(engine), hand_(hand) {}
+    // With a hand of its own.
+    explicit LevelBot(engine::Engine& engine) : engine_(engine), ownHand_(std::in_place, engine), hand_(*ownHand_) {}
+    LevelBot(const LevelBot&) = delete;
+    LevelBot& operator=(const LevelBot&) = delete;
+    // Waits for the level scene to have built its level, then plays it to its end; an ad or a
+    // prompt over the level is closed first.
     LevelOutcome playLevel(double limitSeconds = 180.0);
-    // Closes what came up over the level (false: it would not close); called before each look.
-    void closeInterruptionsWith(std::function<bool()> clearScreen) { clearScreen_ = std::move(clearScreen); }
 
 private:
     bool waitForLevel(double limitSeconds);
@@ -39,15 +41,15 @@ private:
     // The same level again, lost by a throw: that throw is not thrown the same way twice.
     void chooseStyleFor(const std::string& level);
     engine::Engine& engine_;
-    Finger finger_;
-    std::mt19937 hand_{20240611u};
+    std::optional<Hand> ownHand_;
+    Hand& hand_;
+    std::mt19937 unsteady_{20240611u};
     std::string lastLevel_;
     bool lostWithBallsLeft_ = false;
     // Where on the stack and how hard, for this try of the level.
     glm::vec3 aimShift_{0.0f};
     glm::vec3 lobShift_{0.0f};
     bool softFirst_ = false;
-    std::function<bool()> clearScreen_;
 };
 
 }  // namespace bot

@@ -14,6 +14,7 @@ struct LevelOutcome {
     int targetsDown = 0;
     int targets = 0;
     double seconds = 0.0;     // game time from the level's build to its end
+    std::string error;        // empty, or the click that failed on the way
 };
 
 // "level Factory 3: won balls=2/4 targets=6/6 time=7.4s"

@@ -1,18 +1,16 @@
 #include "bot/match_bot.h"
 
-#include "bot/start_up.h"
 #include <cstdio>
 #include <functional>
 #include <ostream>
 
-#include "bot/finger.h"
+#include "bot/hand.h"
 #include "bot/start_up.h"
 #include "engine/camera/camera.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
-#include "game/ads/ad_overlay.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"
 #include "game/core/scene_names.h"
@@ -27,6 +25,7 @@
 namespace bot {
 namespace {
 
+// The match bot looks at the game this often while it waits.
 constexpr double kTick = 0.1;
 constexpr double kMenuLimit = 30.0;
 constexpr double kSearchLimit = 15.0;
@@ -44,19 +43,6 @@ constexpr const char* kMatchButton = "PersistentUI/BottomBarPanel/MultiplayerBut
 constexpr const char* kStakeButton = "PersistentUI/multiplayer_popup/Card/PlayButton";
 constexpr const char* kVideoButton = "PersistentUI/multiplayer_popup/Card/InsufficientCoinsPanel/VideoButton";
 constexpr const char* kHomeButton = "PersistentUI/multiplayer_popup/Card/HomeButton";
-constexpr const char* kAdPanel = "AdOverlay/FullscreenAd";
-constexpr const char* kTouchGuard = "AdOverlay/TouchGuard";
-constexpr const char* kAdClose = "AdOverlay/FullscreenAd/Close";
-constexpr const char* kInSceneAd = "AdsCanvas/InSceneAd";
-constexpr const char* kInSceneAdClose = "AdsCanvas/InSceneAd/Card/CloseButton";
-
-bool stepUntil(engine::Engine& engine, const std::function<bool()>& done, double limit) {
-    for (double t = 0.0; t < limit; t += kTick) {
-        if (done()) return true;
-        engine.StepSeconds(kTick);
-    }
-    return done();
-}
 
 // The middle of the cans still on the table, on the aiming plane.
 glm::vec3 aimPoint(const MultiplayerManager& referee) {
@@ -90,7 +76,8 @@ int balance() { return MyConstants::GetScore(MyConstants::totalCoinsPref); }
 
 class MatchBot {
 public:
-    MatchBot(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out), finger_(engine) {}
+    MatchBot(engine::Engine& engine, std::ostream& out)
+        : engine_(engine), out_(out), hand_(engine, HandHabits{kTick, true, 0.0}) {}
 
     int run(int matches);
 
@@ -99,15 +86,20 @@ private:
         ++failedClicks_;
         out_ << "autoplay: error: " << text << '\n' << std::flush;
     }
-    bool clickAndWait(const char* path, const char* expected, const std::function<bool()>& arrived, double limit);
-    bool adShowing() const {
-        const engine::GameObject* panel = engine_.world().FindByPath(kAdPanel);
-        return panel && panel->activeInHierarchy();
+    // False, after the error, when there is one.
+    bool succeeded(const std::string& problem) {
+        if (problem.empty()) return true;
+        error(problem);
+        return false;
     }
-    // A test ad over the game: wait until it may be closed, then close it as a player would.
-    bool closeAd();
-    // The in-scene ad a long while without a touch brings up, closed as a player would.
-    bool closeInSceneAd();
+    bool clickAndWait(const char* path, const char* expected, const std::function<bool()>& arrived, double limit) {
+        return succeeded(hand_.clickAndWaitFor(path, expected, arrived, limit));
+    }
+    bool adShowing() const { return hand_.testAdShowing(); }
+    // A test ad over the game: it waits until the ad may be closed, then closes it as a player would.
+    bool closeAd() { return succeeded(hand_.closeTestAd()); }
+    // The test ad, then what a long while without a touch brings up, and any other prompt.
+    bool clearTheScreen() { return succeeded(hand_.clearTheScreen()); }
     bool payTheStake();
     bool watchVideo();
     const engine::GameObject* noVideoOk() const;
@@ -117,50 +109,9 @@ private:
 
     engine::Engine& engine_;
     std::ostream& out_;
-    Finger finger_;
+    Hand hand_;
     int failedClicks_ = 0;
 };
-
-bool MatchBot::clickAndWait(const char* path, const char* expected, const std::function<bool()>& arrived,
-                            double limit) {
-    if (const std::string problem = finger_.click(path); !problem.empty()) {
-        error(std::string("cannot click ") + path + ": " + problem);
-        return false;
-    }
-    if (stepUntil(engine_, arrived, limit)) return true;
-    error(std::string("clicking ") + path + " did not lead to " + expected);
-    return false;
-}
-
-bool MatchBot::closeAd() {
-    // The overlay tells when the ad may go (a rewarded video: once its reward is earned).
-    const auto mayClose = [&] {
-        if (!adShowing()) return true;
-        const engine::GameObject* root = engine_.world().FindByPath("AdOverlay");
-        const AdOverlay* overlay = root ? root->GetComponent<AdOverlay>() : nullptr;
-        const std::string says = overlay && overlay->countdownText ? overlay->countdownText->text : "";
-        return says.find("lose the ad") != std::string::npos;
-    };
-    if (!stepUntil(engine_, mayClose, kAdLimit)) {
-        error("the test ad never let itself be closed");
-        return false;
-    }
-    if (adShowing() && !clickAndWait(kAdClose, "the game again", [&] { return !adShowing(); }, kMenuLimit)) return false;
-    // A closed ad keeps the touches a moment longer, so a late tap lands on nothing.
-    stepUntil(engine_, [&] {
-        const engine::GameObject* guard = engine_.world().FindByPath(kTouchGuard);
-        return !guard || !guard->activeInHierarchy();
-    }, kMenuLimit);
-    return true;
-}
-
-bool MatchBot::closeInSceneAd() {
-    // The full-screen ad draws over the in-scene one.
-    if (adShowing() && !closeAd()) return false;
-    const engine::GameObject* panel = engine_.world().FindByPath(kInSceneAd);
-    if (!panel || !panel->activeInHierarchy()) return true;
-    return clickAndWait(kInSceneAdClose, "the game again", [panel] { return !panel->activeInHierarchy(); }, kMenuLimit);
-}
 
 // Short of the stake: the panel offers a video for coins; watch it to the end.
 // Right after start the video may not have loaded yet: the game says so, and the player tries
@@ -172,11 +123,11 @@ bool MatchBot::watchVideo() {
         // A test ad coming up on the way home takes the press: close it first.
         if (adShowing() && !closeAd()) return false;
         // The stake button brings up the offer, also after the no-video dialog took it away.
-        if (!offerShown() && (!finger_.click(kStakeButton).empty() || !stepUntil(engine_, offerShown, kNoVideoWait))) continue;
-        if (const std::string problem = finger_.click(kVideoButton); !problem.empty()) break;
-        if (stepUntil(engine_, [&] { return adShowing(); }, kNoVideoWait)) return true;
-        if (const engine::GameObject* ok = noVideoOk(); ok && !finger_.click(engine_.world().PathOf(ok)).empty()) break;
-        engine_.StepSeconds(kVideoRetrySeconds);
+        if (!offerShown() && (!hand_.click(kStakeButton).empty() || !hand_.waitUntil(offerShown, kNoVideoWait))) continue;
+        if (const std::string problem = hand_.click(kVideoButton); !problem.empty()) break;
+        if (hand_.waitUntil([&] { return adShowing(); }, kNoVideoWait)) return true;
+        if (const engine::GameObject* ok = noVideoOk(); ok && !hand_.click(engine_.world().PathOf(ok)).empty()) break;
+        hand_.wait(kVideoRetrySeconds);
     }
     if (!offerShown() && !clickAndWait(kStakeButton, "the video offer", offerShown, kMenuLimit)) return false;
     return clickAndWait(kVideoButton, "a video", [&] { return adShowing(); }, kAdLimit);
@@ -194,7 +145,7 @@ bool MatchBot::payTheStake() {
     while (balance() < stake) {
         const int before = balance();
         if (!watchVideo()) return false;
-        if (!closeAd() || !stepUntil(engine_, [&] { return balance() > before; }, kAdLimit)) {
+        if (!closeAd() || !hand_.waitUntil([&] { return balance() > before; }, kAdLimit)) {
             error("the video paid nothing");
             return false;
         }
@@ -203,7 +154,7 @@ bool MatchBot::payTheStake() {
 }
 
 bool MatchBot::enterMatch() {
-    if (!closeInSceneAd()) return false;
+    if (!clearTheScreen()) return false;
     if (!clickAndWait(kMatchButton, "the stake panel", [] { return UI_Manager::IsOpen(panels::kMultiplayerPopup); },
                       kMenuLimit))
         return false;
@@ -211,19 +162,15 @@ bool MatchBot::enterMatch() {
     if (screens && balance() < screens->betAmount) {
         if (!payTheStake()) return false;
         // The offer puts itself away a while after the video.
-        stepUntil(engine_, [&] { return !screens->InsufficientCoinsPanel->activeInHierarchy(); }, kAdLimit);
+        hand_.waitUntil([&] { return !screens->InsufficientCoinsPanel->activeInHierarchy(); }, kAdLimit);
     }
     // A full-screen ad coming up between press and release swallows the click: press again.
     const auto searching = [&] { return screens && screens->rematchButton && !screens->rematchButton->activeSelf(); };
     for (int attempt = 0; attempt < kStakeAttempts && !searching(); ++attempt) {
-        if (!closeInSceneAd()) return false;
-        if (const std::string problem = finger_.click(kStakeButton); !problem.empty()) {
-            error(std::string("cannot click ") + kStakeButton + ": " + problem);
-            return false;
-        }
-        stepUntil(engine_, searching, 1.0);
+        if (!clearTheScreen() || !succeeded(hand_.click(kStakeButton))) return false;
+        hand_.waitUntil(searching, 1.0);
     }
-    if (stepUntil(engine_, [&] { return matchUp(engine_); }, kSearchLimit)) return true;
+    if (hand_.waitUntil([&] { return matchUp(engine_); }, kSearchLimit)) return true;
     error(std::string("clicking ") + kStakeButton + " did not lead to the match");
     return false;
 }
@@ -236,13 +183,13 @@ MatchOutcome MatchBot::playMatch() {
         MultiplayerManager* referee = MultiplayerManager::instance.get();
         MultiplayerBall* ball = MultiplayerBall::instance.get();
         const engine::Camera* camera = engine::Camera::main();
-        if (!closeInSceneAd()) break;
+        if (!clearTheScreen()) break;
         if (referee && ball && camera && readyToThrow(*referee, *ball)) {
             const glm::vec3 from = camera->WorldToScreenPoint(ball->transform().position());
             const glm::vec3 to = camera->WorldToScreenPoint(aimPoint(*referee));
-            finger_.drag({from.x, from.y}, {to.x, to.y}, kFlickSeconds, 0.0);
+            hand_.finger().drag({from.x, from.y}, {to.x, to.y}, kFlickSeconds, 0.0);
         }
-        engine_.StepSeconds(kTick);
+        hand_.wait(kTick);
     }
     outcome.decided = over();
     outcome.playerScore = MyConstants::playerScore_Multiplayer;
@@ -254,21 +201,21 @@ MatchOutcome MatchBot::playMatch() {
 }
 
 bool MatchBot::goHome() {
-    if (!closeInSceneAd()) return false;
+    if (!clearTheScreen()) return false;
     if (!clickAndWait(kHomeButton, "the menu", [&] { return menuUp(engine_); }, kMenuLimit)) return false;
     // The way home asks for an interstitial, which comes up once the SDK has it.
-    stepUntil(engine_, [&] { return adShowing(); }, kInterstitialWait);
+    hand_.waitUntil([&] { return adShowing(); }, kInterstitialWait);
     return !adShowing() || closeAd();
 }
 
 int MatchBot::run(int matches) {
     if (engine_.scenes().activeSceneIndex() < 0) StartGame(engine_);
-    if (const std::string problem = AnswerStartUpQuestions(engine_, finger_, kMenuLimit); !problem.empty()) error(problem);
-    if (!stepUntil(engine_, [&] { return menuUp(engine_); }, kMenuLimit)) {
+    succeeded(AnswerStartUpQuestions(engine_, hand_, kMenuLimit));
+    if (!hand_.waitUntil([&] { return menuUp(engine_); }, kMenuLimit)) {
         out_ << "autoplay: the menu never came up\n";
         return 1;
     }
-    engine_.StepSeconds(0.5);
+    hand_.wait(0.5);
     int won = 0, lost = 0;
     bool going = true;
     for (int i = 1; going && i <= matches; ++i) {

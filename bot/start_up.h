@@ -9,10 +9,10 @@ class Engine;
 
 namespace bot {
 
-class Finger;
+class Hand;
 
 // Waits up to `limitSeconds` of game time for the menu, answering each question as it comes up.
 // Empty when the way to the menu is clear; otherwise the click that failed and why.
-std::string AnswerStartUpQuestions(engine::Engine& engine, Finger& finger, double limitSeconds);
+std::string AnswerStartUpQuestions(engine::Engine& engine, Hand& hand, double limitSeconds);
 
 }  // namespace bot

@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "game/content/level_library.h"
 #include "bot/autoplay.h"
+#include "bot/hand.h"
 #include "bot/level_bot.h"
 #include "game/play/level_builder.h"
 #include "tests/game/play/level_scene_fixture.h"
@@ -92,7 +93,8 @@ TEST_F(AutoplayTest, WinsEveryFactoryLevelWithinItsBalls) {
         std::string last;
         for (int attempt = 0; attempt < kAttempts && !won; ++attempt) {
             loadLevel(MyConstants::kFactory, i);
-            bot::LevelBot bot(engine);
+            bot::Hand hand(engine);
+            bot::LevelBot bot(engine, hand);
             const auto outcome = bot.playLevel(120.0);
             last = bot::describe(outcome);
             won = outcome.won;
