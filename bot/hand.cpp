@@ -22,7 +22,7 @@ constexpr const char* kMayCloseWords = "lose the ad";
 // The longest test ad runs its countdown this long before it may be closed.
 constexpr double kLongestAdSeconds = 40.0;
 // A closed ad or prompt is gone by then, and so is the touch guard after an ad.
-constexpr double kGoneSeconds = 30.0;
+constexpr double kGoneSeconds = 10.0;
 
 // Offers and prompts that come up over the screen the bot is on; it declines or closes each, as a
 // player who only wants to play on would. Two can be up at once: the one on top goes first.
