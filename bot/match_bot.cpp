@@ -77,7 +77,9 @@ int balance() { return MyConstants::GetScore(MyConstants::totalCoinsPref); }
 class MatchBot {
 public:
     MatchBot(engine::Engine& engine, std::ostream& out)
-        : engine_(engine), out_(out), hand_(engine, HandHabits{kTick, true, 0.0}) {}
+        : engine_(engine),
+          out_(out),
+          hand_(engine, HandHabits{.lookEvery = kTick, .watchAdsToTheEnd = true, .pauseAfterClosing = 0.0}) {}
 
     int run(int matches);
 

@@ -90,7 +90,7 @@ TEST_F(HandTest, TwoPromptsAtOnceAreClosedTheTopmostFirst) {
 // already there, it stops at the first look after, and it gives up at the limit.
 TEST_F(HandTest, WaitsInGameSecondsByItsHabits) {
     for (const double every : {0.0, 0.1}) {
-        bot::Hand hand(engine, bot::HandHabits{every, false, 0.3});
+        bot::Hand hand(engine, bot::HandHabits{.lookEvery = every});
         const double start = engine.clock().time();
         EXPECT_TRUE(hand.waitUntil([] { return true; }, 5.0));
         EXPECT_EQ(engine.clock().time(), start) << every;
