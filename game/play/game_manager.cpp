@@ -99,6 +99,8 @@ void GameManager::OnEnable() {
 
 void GameManager::Start() {
     engine().clock().setTimeScale(1.0f);
+    // Home and retry leave throwing unblocked; a new level must still wait for its start delay.
+    isStop = true;
     if (ball1) ball1Pos = ball1->transform().position();
     if (ball2) ball2Pos = ball2->transform().position();
     if (ball3) ball3Pos = ball3->transform().position();
