@@ -115,32 +115,33 @@ TEST_F(RewardsBinaryTest, TheWheelOfferLeadsToTheMenuWhereASpinPaysItsSector) {
         {{"cmd", "scene"}},                                                   // 16
         // Back in the menu after a first level, the day's gift waits on top; it is left for later.
         click("DailyRewardsCanvas/Calendar/Card/CloseButton"),
+        step(0.2),  // the card shrinks away
         click("PersistentUI/BottomBarPanel/SpinWheelButton"),
         step(0.3),
-        prefGet("TotalScoreCounter"),                                        // 20
+        prefGet("TotalScoreCounter"),                                        // 21
         click("PersistentUI/spinner_popup/Card/SpinButton"),
         step(2.0),
-        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "_isStarted"}},  // 23
+        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "_isStarted"}},  // 24
         step(2.5),
-        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "drawnSector"}},  // 25
-        prefGet("TotalScoreCounter"),                                        // 26
+        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "drawnSector"}},  // 26
+        prefGet("TotalScoreCounter"),                                        // 27
         step(3.0),
         click("PersistentUI/spinner_popup/Card/BackButton"),
         step(3.0),
-        {{"cmd", "scene"}},                                                   // 30
+        {{"cmd", "scene"}},                                                   // 31
     };
     const auto a = run(script);
     ASSERT_EQ(a.size(), script.size() + 1);
     ASSERT_EQ(firstFault(a, script), "");
     EXPECT_EQ(a[16]["name"], "2-Main");
-    EXPECT_EQ(a[23]["value"], true) << "still turning after 2 s";
+    EXPECT_EQ(a[24]["value"], true) << "still turning after 2 s";
     // The coins of the sector angles 36, 72, 108, 180, 216, 252, 288, 324, 0 (balls owned).
     constexpr int kCoinsBySector[] = {60, 50, 50, 90, 70, 80, 80, 100, 30};
-    const int sector = a[25]["value"].get<int>();
+    const int sector = a[26]["value"].get<int>();
     ASSERT_GE(sector, 0);
     ASSERT_LT(sector, 9);
-    EXPECT_EQ(a[26]["value"].get<int>() - a[20]["value"].get<int>(), kCoinsBySector[sector]);
-    EXPECT_EQ(a[30]["name"], "3-Gameplay") << "closing the wheel reached from the offer plays the next level";
+    EXPECT_EQ(a[27]["value"].get<int>() - a[21]["value"].get<int>(), kCoinsBySector[sector]);
+    EXPECT_EQ(a[31]["name"], "3-Gameplay") << "closing the wheel reached from the offer plays the next level";
 }
 
 TEST_F(RewardsBinaryTest, DraggingTheFingerOverTheCardUncoversItAndPaysThePrize) {
