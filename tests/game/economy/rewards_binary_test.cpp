@@ -94,6 +94,35 @@ TEST_F(RewardsBinaryTest, TheCalendarGivesDayOneAndADayLaterDayTwo) {
     EXPECT_EQ(a[19]["ok"], false) << "a bad time is refused with a message";
 }
 
+// The claim's message counts the coins up on a bar that pops, then goes; its OK stays usable.
+TEST_F(RewardsBinaryTest, TheClaimCountsUpOnABarThatGoesWhenTheCountEnds) {
+    const std::string box = "DailyRewardsCanvas/Calendar/RewardPanel/Box/";
+    const Json counter = {{"cmd", "find"}, {"path", box + "Counter"}, {"inactive", true}};
+    const std::vector<Json> script = {
+        {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
+        prefInt("menuTutorial", 1),
+        {{"cmd", "clock_set"}, {"utc", "2026-12-25T10:00:00Z"}, {"frozen", true}},
+        step(3.7),
+        counter,                                                              // 4
+        click("DailyRewardsCanvas/Calendar/Card/ClaimButton"),
+        step(1.0),
+        counter,                                                              // 7
+        {{"cmd", "get"}, {"component", "CoinsCounter"}, {"field", "checker"}},  // 8
+        step(1.5),
+        counter,                                                              // 10
+        prefGet("TotalCoins"),                                                // 11
+        click(box + "OkButton"),                                              // 12
+    };
+    const auto a = run(script);
+    ASSERT_EQ(a.size(), script.size() + 1);
+    EXPECT_EQ(firstFault(a, script), "");
+    EXPECT_FALSE(a[4]["objects"][0]["activeSelf"].get<bool>()) << "no bar before a claim";
+    EXPECT_TRUE(a[7]["objects"][0]["activeSelf"].get<bool>()) << "the bar counts";
+    EXPECT_GT(a[8]["value"].get<int>(), 0);
+    EXPECT_FALSE(a[10]["objects"][0]["activeSelf"].get<bool>()) << "2.1 s after the claim the bar has gone";
+    EXPECT_EQ(a[11]["value"], 10);
+}
+
 TEST_F(RewardsBinaryTest, TheWheelOfferLeadsToTheMenuWhereASpinPaysItsSector) {
     const std::vector<Json> script = {
         {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
