@@ -728,6 +728,15 @@ private:
                                                          "), got " + describeValue(value));
                         continue;
                     }
+                    // Which numbers an enum names is only known by setting one.
+                    if (field->kind == "enum") {
+                        const auto* entry = names_.catalogue->find(c.type);
+                        if (const std::string refused = entry->refusal ? entry->refusal(*field, value) : "";
+                            !refused.empty()) {
+                            fail(member(fieldsAt, name), c.type + "." + name + ": " + refused);
+                            continue;
+                        }
+                    }
                     c.fields.emplace_back(name, value);
                     if (field->kind == "ref") c.refFields.push_back(name);
                 }

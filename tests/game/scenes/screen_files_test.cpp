@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"name": "A", "use": "card", "params": {"title": "T"},
                     "slotComponents": [{"type": "TweenScaling", "fields": {"speed": "fast"}}]})",
                 "/screens/main_menu/children/0/slotComponents/0/fields/speed", "TweenScaling.speed holds a float"},
+        BadFile{"enum value the type does not name",
+                R"({"name": "A", "components": [{"type": "TweenScaling", "fields": {"openEasingType": 99}}]})",
+                "/screens/main_menu/children/0/components/0/fields/openEasingType", "99 is not one of the enum's values"},
         // A value passed whole, through two templates, is reported where its user wrote it.
         BadFile{"bad argument passed on", R"({"name": "A", "use": "framedBox", "params": {"size": "big"}})",
                 "/screens/main_menu/children/0/params/size", "expected [x, y], got"},
