@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input_module.h"
+#include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_module.h"
@@ -23,10 +24,13 @@ std::string Finger::click(const std::string& path) {
     auto* input = engine::InputModule::of(engine_);
     if (!ui || !input) return "there is no UI to click";
     if (std::string problem = ui->ClickProblem(path); !problem.empty()) return problem;
-    const glm::vec2 centre = ui->PlacementOf(*engine_.world().FindByPath(path)).rect.center();
+    const engine::Ref<engine::GameObject> target = engine_.world().FindByPath(path);
+    const glm::vec2 centre = ui->PlacementOf(*target).rect.center();
     input->QueuePointer(engine::PointerKind::Down, centre.x, centre.y);
     engine_.StepFrames(1);
-    input->QueuePointer(engine::PointerKind::Up, centre.x, centre.y);
+    // A card still popping open moves its buttons: the finger stays on the one it pressed.
+    const glm::vec2 now = target ? ui->PlacementOf(*target).rect.center() : centre;
+    input->QueuePointer(engine::PointerKind::Up, now.x, now.y);
     engine_.StepFrames(1);
     return {};
 }

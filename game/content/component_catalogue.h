@@ -10,6 +10,7 @@
 
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflection.h"
 
 namespace game::content {
 
@@ -18,6 +19,9 @@ public:
     struct Entry {
         const engine::TypeInfo* info = nullptr;
         std::function<engine::Component*(engine::GameObject&)> add;
+        // Why the value cannot be set on that field (say an enum value the type does not name),
+        // tried on a detached instance; empty when it can.
+        std::function<std::string(const engine::FieldInfo&, const nlohmann::json&)> refusal;
     };
 
     template <class T>
@@ -25,6 +29,15 @@ public:
         entries_[T::kTypeName] = Entry{&engine::typeInfoOf<T>(),
                                        [](engine::GameObject& object) -> engine::Component* {
                                            return object.AddComponent<T>();
+                                       },
+                                       [](const engine::FieldInfo& field, const nlohmann::json& value) -> std::string {
+                                           T probe;
+                                           try {
+                                               field.set(&probe, value);
+                                           } catch (const engine::ReflectionError& e) {
+                                               return e.what();
+                                           }
+                                           return {};
                                        }};
         return *this;
     }

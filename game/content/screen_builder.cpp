@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animation.h"
+#include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/ui/ui_builder.h"
@@ -99,13 +100,24 @@ private:
                 if (isRef) {
                     wiringOf().refs.push_back({engine::Ref<engine::Component>(component), name, value.get<std::string>(), c.place});
                 } else if (const engine::FieldInfo* field = component->typeInfo().field(name)) {
-                    field->set(component, value);
+                    setField(*field, *component, value, c.place);
                 }
             }
         }
         for (const AnimationSpec& a : spec.animations) animate(animated, a);
         if (!spec.fills.empty()) wiringOf().fills = spec.fills;
         if (!spec.onClick.empty()) wiringOf().calls = spec.onClick;
+    }
+
+    // The library checked the value's kind; what only the field itself can refuse (a list's
+    // items) is reported and left at its default.
+    static void setField(const engine::FieldInfo& field, engine::Component& component, const nlohmann::json& value,
+                         const std::string& place) {
+        try {
+            field.set(&component, value);
+        } catch (const engine::ReflectionError& e) {
+            engine::Log::error(place + ": " + component.typeName() + "." + field.name + ": " + e.what());
+        }
     }
 
     void animate(GameObject& object, const AnimationSpec& spec) {

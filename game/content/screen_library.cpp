@@ -18,7 +18,8 @@ using glm::vec4;
 constexpr int kMaxTemplateDepth = 8;
 
 // Keys every widget may have, then the ones of each kind.
-const KeyList kStructural = {"name", "kind", "style", "use", "params", "defaults", "slot", "children", "overlay"};
+const KeyList kStructural = {"name", "kind", "style", "use", "params", "defaults", "slot", "children", "overlay",
+                              "slotComponents"};
 const KeyList kCommon = {"active", "fill", "top", "bottom", "inset", "anchor", "pos", "size",
                          "components", "animations", "fills", "raycast"};
 const KeyList kKindNames = {"panel", "image", "text", "button", "fillBar", "canvas"};
@@ -67,12 +68,28 @@ struct Named {
     Source source;
 };
 
+// A template's arguments ("${name}" in its texts) and where each was written, so a fault in a
+// value passed whole is reported where the user wrote it.
+struct Params {
+    Json values = Json::object();
+    std::map<std::string, Source> places;
+
+    // The place of the argument a text that is only "${name}" stands for.
+    const Source* wholePlace(const Json& text) const {
+        if (!text.is_string()) return nullptr;
+        const std::string& t = text.get_ref<const std::string&>();
+        if (t.size() < 4 || t.rfind("${", 0) != 0 || t.back() != '}' || t.find('}') != t.size() - 1) return nullptr;
+        const auto it = places.find(t.substr(2, t.size() - 3));
+        return it == places.end() ? nullptr : &it->second;
+    }
+};
+
 // One object that contributes keys to a widget: the widget itself, the templates it uses and
 // its styles, in that order of precedence.
 struct Layer {
     const Json* object = nullptr;
     Source source;
-    Json params;  // the template's arguments, "${name}" in its texts
+    Params params;
 };
 
 struct Found {
@@ -131,8 +148,8 @@ public:
         std::map<std::string, WidgetSpec, std::less<>> out;
         for (const auto& name : order_[&screens_]) {
             const Named& entry = screens_.at(name);
-            Json params = Json::object();
-            params["panel"] = name;
+            Params params;
+            params.values["panel"] = name;
             WidgetSpec spec = widget(*entry.value, entry.source, params, name, 0, true);
             out[name] = std::move(spec);
         }
@@ -313,7 +330,7 @@ private:
         static const KeyList keys = everyWidgetKey();
         for (const auto& [key, v] : entry.value->items()) {
             if (key == "children" || key == "overlay" || key == "use" || key == "params" || key == "defaults" ||
-                key == "slot" || key == "name" ||
+                key == "slot" || key == "slotComponents" || key == "name" ||
                 std::find(keys.begin(), keys.end(), key) == keys.end()) {
                 std::string problem = "a style cannot set \"" + key + "\"";
                 if (auto near = closestKey(key, keys)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
@@ -323,7 +340,7 @@ private:
     }
 
     // The widget and its templates, most specific first; false when the chain is broken.
-    bool templateLayers(const Json& j, const Source& at, const Json& params, int depth, std::vector<Layer>& layers) {
+    bool templateLayers(const Json& j, const Source& at, const Params& params, int depth, std::vector<Layer>& layers) {
         layers.push_back(Layer{&j, at, params});
         const auto use = j.find("use");
         if (use == j.end()) return true;
@@ -349,13 +366,19 @@ private:
             fail(it->second.source, "expected a widget object, got " + describeValue(*it->second.value));
             return false;
         }
-        Json inner = Json::object();
-        inner["panel"] = params.value("panel", "");
+        Params inner;
+        inner.values["panel"] = params.values.value("panel", "");
         if (const auto given = j.find("params"); given != j.end()) {
             if (!given->is_object()) {
                 fail(member(at, "params"), "expected an object of named values, got " + describeValue(*given));
             } else {
-                for (const auto& [k, v] : given->items()) inner[k] = substitute(v, params, member(member(at, "params"), k));
+                for (const auto& [k, v] : given->items()) {
+                    const Source place = member(member(at, "params"), k);
+                    inner.values[k] = substitute(v, params.values, place);
+                    // Passed on whole from an outer template: where its own user wrote it.
+                    const Source* outer = params.wholePlace(v);
+                    inner.places[k] = outer ? *outer : place;
+                }
             }
         }
         // Values the template gives itself for what the user leaves out.
@@ -363,8 +386,11 @@ private:
             if (!defaults->is_object()) {
                 fail(member(it->second.source, "defaults"), "expected an object of named values, got " + describeValue(*defaults));
             } else {
-                for (const auto& [k, v] : defaults->items())
-                    if (!inner.contains(k)) inner[k] = v;
+                for (const auto& [k, v] : defaults->items()) {
+                    if (inner.values.contains(k)) continue;
+                    inner.values[k] = v;
+                    inner.places[k] = member(member(it->second.source, "defaults"), k);
+                }
             }
         }
         Source templateAt = it->second.source;
@@ -376,7 +402,7 @@ private:
         std::optional<Found> styleName;
         for (const auto& layer : layers) {
             if (const auto s = layer.object->find("style"); s != layer.object->end()) {
-                styleName = Found{substitute(*s, layer.params, member(layer.source, "style")), member(layer.source, "style")};
+                styleName = Found{substitute(*s, layer.params.values, member(layer.source, "style")), member(layer.source, "style")};
                 break;
             }
         }
@@ -417,7 +443,8 @@ private:
                 const auto it = layer.object->find(std::string(key));
                 if (it == layer.object->end()) continue;
                 const Source at = member(layer.source, key);
-                return Found{parser_.substitute(*it, layer.params, at), at};
+                const Source* passed = layer.params.wholePlace(*it);
+                return Found{parser_.substitute(*it, layer.params.values, at), passed ? *passed : at};
             }
             return std::nullopt;
         }
@@ -701,6 +728,15 @@ private:
                                                          "), got " + describeValue(value));
                         continue;
                     }
+                    // Which numbers an enum names is only known by setting one.
+                    if (field->kind == "enum") {
+                        const auto* entry = names_.catalogue->find(c.type);
+                        if (const std::string refused = entry->refusal ? entry->refusal(*field, value) : "";
+                            !refused.empty()) {
+                            fail(member(fieldsAt, name), c.type + "." + name + ": " + refused);
+                            continue;
+                        }
+                    }
                     c.fields.emplace_back(name, value);
                     if (field->kind == "ref") c.refFields.push_back(name);
                 }
@@ -755,13 +791,15 @@ private:
         return std::any_of(children->begin(), children->end(), [](const Json& c) { return hasSlot(c); });
     }
 
+    // What a template's user puts into its slot: widgets, or components for the slot widget.
     struct SlotChildren {
         const Json* list = nullptr;
         Source source;
-        Json params;
+        Params params;
+        bool components = false;
     };
 
-    WidgetSpec widget(const Json& j, const Source& at, const Json& params, const std::string& keyName, int depth,
+    WidgetSpec widget(const Json& j, const Source& at, const Params& params, const std::string& keyName, int depth,
                       bool topLevel, std::vector<SlotChildren>* slots = nullptr) {
         WidgetSpec spec;
         spec.place = at.place + at.via;
@@ -772,6 +810,10 @@ private:
         std::vector<Layer> layers;
         templateLayers(j, at, params, depth, layers);
         const std::size_t templateCount = layers.size();
+        for (std::size_t i = 0; i < templateCount; ++i)
+            if (layers[i].object->contains("slotComponents") && !layers[i].object->contains("use"))
+                fail(member(layers[i].source, "slotComponents"),
+                     "\"slotComponents\" go onto the slot of the template the widget uses; this one uses none");
         styleLayers(layers);
         const Fields fields(*this, layers);
 
@@ -862,6 +904,9 @@ private:
         for (std::size_t i = 0; i < deepest; ++i) {
             const auto c = layers[i].object->find("children");
             if (c != layers[i].object->end()) pending.push_back({&*c, member(layers[i].source, "children"), layers[i].params});
+            const auto sc = layers[i].object->find("slotComponents");
+            if (sc != layers[i].object->end())
+                pending.push_back({&*sc, member(layers[i].source, "slotComponents"), layers[i].params, true});
         }
         if (outerSlots) {
             pending.insert(pending.end(), outerSlots->begin(), outerSlots->end());
@@ -871,6 +916,11 @@ private:
         const bool isSlot = base.object->value("slot", false) == true;
         const bool slotBelow = !isSlot && hasSlot(*base.object);
         auto addList = [&](const SlotChildren& list, bool mayHoldSlot) {
+            if (list.components) {
+                const Source* passed = list.params.wholePlace(*list.list);
+                components(Found{substitute(*list.list, list.params.values, list.source), passed ? *passed : list.source}, spec);
+                return;
+            }
             if (!list.list->is_array()) {
                 fail(list.source, "expected a list of widgets, got " + describeValue(*list.list));
                 return;

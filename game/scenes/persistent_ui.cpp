@@ -43,7 +43,8 @@ public:
         addSoundPlayers();
 
         // Children draw in this order, so the menu covers the head-up bar and the loading
-        // overlay covers everything. Every panel is registered before any is filled: a
+        // overlay covers everything. The menu draws over the bottom bar (its own picture leaves
+        // the bar's band free), so a card the menu opens dims the bar and takes its presses. Every panel is registered before any is filled: a
         // panel's components may open another as they wake.
         // Built asleep: a screen's components wake when it is first shown, not while it is made
         // (the level-complete screen books a win as it wakes).
@@ -63,8 +64,8 @@ public:
 
 private:
     static constexpr std::array<const char*, 25> kDrawOrder = {
-        panels::kHudBar,          panels::kPausePanel,          panels::kMainMenu,
-        panels::kBottomBarPanel,  panels::kLevelSelection,      panels::kEpisodeSelection,
+        panels::kHudBar,          panels::kPausePanel,          panels::kBottomBarPanel,
+        panels::kMainMenu,        panels::kLevelSelection,      panels::kEpisodeSelection,
         panels::kBallSelection,   panels::kLevelComplete,       panels::kLevelCompleteDaily,
         panels::kLevelCompleteTutorial, panels::kTennisBallPanel, panels::kLevelFail,
         panels::kBonusLevel,      panels::kBonusLevelWatchAd,   panels::kBonusLevelTapToShoot,

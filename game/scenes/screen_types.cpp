@@ -77,6 +77,8 @@
 #include "game/progress/rewarded_ad_counter.h"
 #include "game/progress/star_shape.h"
 #include "game/progress/stars_show.h"
+#include "game/ui_anim/animation_speed_handler.h"
+#include "game/ui_anim/ball_animation_loading.h"
 #include "game/ui_anim/transition_alpha.h"
 #include "game/ui_anim/transition_color.h"
 #include "game/ui_anim/transition_jelly.h"
@@ -98,6 +100,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
         c.add<AchievementsSystemCustom>()
             .add<ActiveSwitch>()
             .add<AdController>()
+            .add<AnimationSpeedHandler>()
             .add<AnalyticsManager>()
             .add<AudioMobManager>()
             .add<bottomBar>()
@@ -112,6 +115,7 @@ const game::content::ComponentCatalogue& ScreenComponentTypes() {
             .add<BannerHandlerCustom>()
             .add<BowlingMiniGame>()
             .add<CanvasNoInternetPopup>()
+            .add<BallAnimationLoading>()
             .add<BallPicture>()
             .add<BallPowerPanel>()
             .add<BallSelectionManager>()

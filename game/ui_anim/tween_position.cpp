@@ -43,7 +43,7 @@ void TweenPosition::moveTo(glm::vec3 target, float seconds, EaseType ease, bool 
         hideAfter ? std::function<void()>([this] { Wait(); }) : nullptr);
 }
 
-void TweenPosition::Update() { run_.step(engine().clock().deltaTime()); }
+void TweenPosition::Update() { run_.step(engine().clock().unscaledDeltaTime()); }
 
 void TweenPosition::DisableParent() {
     engine::GameObject* parent = gameObject()->parent();

@@ -45,7 +45,7 @@ void TweenRotation::punch(glm::vec3 strength, float duration, int vibratoCount, 
         hideAfter ? std::function<void()>([this] { gameObject()->SetActive(false); }) : nullptr);
 }
 
-void TweenRotation::Update() { run_.step(engine().clock().deltaTime()); }
+void TweenRotation::Update() { run_.step(engine().clock().unscaledDeltaTime()); }
 
 void TweenRotation::reflect(engine::Reflector<TweenRotation>& r) {
     r.field("_fromRotation", &TweenRotation::_fromRotation)

@@ -1,6 +1,8 @@
 #pragma once
 // One running move of a panel tween: eased share of the way over a duration, then a finish
-// step. Lives inside its component and is stepped by its Update, so it stops with it.
+// step. Lives inside its component and is stepped by its Update, so it stops with it. The panel
+// tweens step it with the unscaled frame time: a card shown while the game stands still (time
+// scale 0) still opens, and still closes.
 #include <algorithm>
 #include <functional>
 

@@ -26,7 +26,7 @@ void TweenScaling::scaleTo(glm::vec3 size, float seconds, EaseType ease, bool hi
                   : nullptr);
 }
 
-void TweenScaling::Update() { run_.step(engine().clock().deltaTime()); }
+void TweenScaling::Update() { run_.step(engine().clock().unscaledDeltaTime()); }
 
 void TweenScaling::reflect(engine::Reflector<TweenScaling>& r) {
     r.field("_fromSize", &TweenScaling::_fromSize)

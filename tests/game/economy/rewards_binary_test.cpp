@@ -94,6 +94,35 @@ TEST_F(RewardsBinaryTest, TheCalendarGivesDayOneAndADayLaterDayTwo) {
     EXPECT_EQ(a[19]["ok"], false) << "a bad time is refused with a message";
 }
 
+// The claim's message counts the coins up on a bar that pops, then goes; its OK stays usable.
+TEST_F(RewardsBinaryTest, TheClaimCountsUpOnABarThatGoesWhenTheCountEnds) {
+    const std::string box = "DailyRewardsCanvas/Calendar/RewardPanel/Box/";
+    const Json counter = {{"cmd", "find"}, {"path", box + "Counter"}, {"inactive", true}};
+    const std::vector<Json> script = {
+        {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
+        prefInt("menuTutorial", 1),
+        {{"cmd", "clock_set"}, {"utc", "2026-12-25T10:00:00Z"}, {"frozen", true}},
+        step(3.7),
+        counter,                                                              // 4
+        click("DailyRewardsCanvas/Calendar/Card/ClaimButton"),
+        step(1.0),
+        counter,                                                              // 7
+        {{"cmd", "get"}, {"component", "CoinsCounter"}, {"field", "checker"}},  // 8
+        step(1.5),
+        counter,                                                              // 10
+        prefGet("TotalCoins"),                                                // 11
+        click(box + "OkButton"),                                              // 12
+    };
+    const auto a = run(script);
+    ASSERT_EQ(a.size(), script.size() + 1);
+    EXPECT_EQ(firstFault(a, script), "");
+    EXPECT_FALSE(a[4]["objects"][0]["activeSelf"].get<bool>()) << "no bar before a claim";
+    EXPECT_TRUE(a[7]["objects"][0]["activeSelf"].get<bool>()) << "the bar counts";
+    EXPECT_GT(a[8]["value"].get<int>(), 0);
+    EXPECT_FALSE(a[10]["objects"][0]["activeSelf"].get<bool>()) << "2.1 s after the claim the bar has gone";
+    EXPECT_EQ(a[11]["value"], 10);
+}
+
 TEST_F(RewardsBinaryTest, TheWheelOfferLeadsToTheMenuWhereASpinPaysItsSector) {
     const std::vector<Json> script = {
         {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},
@@ -115,32 +144,33 @@ TEST_F(RewardsBinaryTest, TheWheelOfferLeadsToTheMenuWhereASpinPaysItsSector) {
         {{"cmd", "scene"}},                                                   // 16
         // Back in the menu after a first level, the day's gift waits on top; it is left for later.
         click("DailyRewardsCanvas/Calendar/Card/CloseButton"),
+        step(0.2),  // the card shrinks away
         click("PersistentUI/BottomBarPanel/SpinWheelButton"),
         step(0.3),
-        prefGet("TotalScoreCounter"),                                        // 20
+        prefGet("TotalScoreCounter"),                                        // 21
         click("PersistentUI/spinner_popup/Card/SpinButton"),
         step(2.0),
-        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "_isStarted"}},  // 23
+        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "_isStarted"}},  // 24
         step(2.5),
-        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "drawnSector"}},  // 25
-        prefGet("TotalScoreCounter"),                                        // 26
+        {{"cmd", "get"}, {"component", "FortuneWheelManager"}, {"field", "drawnSector"}},  // 26
+        prefGet("TotalScoreCounter"),                                        // 27
         step(3.0),
         click("PersistentUI/spinner_popup/Card/BackButton"),
         step(3.0),
-        {{"cmd", "scene"}},                                                   // 30
+        {{"cmd", "scene"}},                                                   // 31
     };
     const auto a = run(script);
     ASSERT_EQ(a.size(), script.size() + 1);
     ASSERT_EQ(firstFault(a, script), "");
     EXPECT_EQ(a[16]["name"], "2-Main");
-    EXPECT_EQ(a[23]["value"], true) << "still turning after 2 s";
+    EXPECT_EQ(a[24]["value"], true) << "still turning after 2 s";
     // The coins of the sector angles 36, 72, 108, 180, 216, 252, 288, 324, 0 (balls owned).
     constexpr int kCoinsBySector[] = {60, 50, 50, 90, 70, 80, 80, 100, 30};
-    const int sector = a[25]["value"].get<int>();
+    const int sector = a[26]["value"].get<int>();
     ASSERT_GE(sector, 0);
     ASSERT_LT(sector, 9);
-    EXPECT_EQ(a[26]["value"].get<int>() - a[20]["value"].get<int>(), kCoinsBySector[sector]);
-    EXPECT_EQ(a[30]["name"], "3-Gameplay") << "closing the wheel reached from the offer plays the next level";
+    EXPECT_EQ(a[27]["value"].get<int>() - a[21]["value"].get<int>(), kCoinsBySector[sector]);
+    EXPECT_EQ(a[31]["name"], "3-Gameplay") << "closing the wheel reached from the offer plays the next level";
 }
 
 TEST_F(RewardsBinaryTest, DraggingTheFingerOverTheCardUncoversItAndPaysThePrize) {

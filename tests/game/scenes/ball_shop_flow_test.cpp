@@ -88,27 +88,28 @@ TEST_F(BallShopFlowTest, PrivacyThenABallBoughtAndThrownThenRemoveAdsForGood) {
         prefsGet("TotalScoreCounter"),                                                // 14
         {{"cmd", "get"}, {"object", shop + "Header/Coins/Amount"}, {"component", "Text"}, {"field", "text"}},  // 15
         click(shop + "Header/CloseButton"),                                           // 16
-        {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},  // 17
-        click("PersistentUI/main_menu/PlayButton"),                                   // 18
+        step(0.2),                                                                    //    the shop shrinks away
+        {{"cmd", "prefs_set"}, {"key", "TutorialDone"}, {"value", "Yes"}, {"type", "string"}},  // 18
+        click("PersistentUI/main_menu/PlayButton"),                                   // 19
         step(2.2),                                                                    //    its interstitial
         click("PersistentUI/episode_selection/Card/PlayButton"),                      //
         step(0.5),                                                                    //
         click("PersistentUI/level_selection/Card/List/Content/Level1"),               //
-        step(2.5),                                                                    // 23
-        throwBall(),                                                                  // 24
-        step(0.3),                                                                    // 25
-        {{"cmd", "get"}, {"object", "ThrownBall1"}, {"component", "MeshRenderer"}, {"field", "materialName"}},  // 26
-        click("PersistentUI/hud_bar/RemoveAdsButton"),                                // 27
-        step(0.3),                                                                    // 28
-        click("StoreSheetOverlay/StoreSheet/Sheet/Buy"),                              // 29
-        step(3.0),                                                                    // 30
-        prefsGet("ADS_KEY"),                                                          // 31
-        ads(),                                                                        // 32
+        step(2.5),                                                                    // 24
+        throwBall(),                                                                  // 25
+        step(0.3),                                                                    // 26
+        {{"cmd", "get"}, {"object", "ThrownBall1"}, {"component", "MeshRenderer"}, {"field", "materialName"}},  // 27
+        click("PersistentUI/hud_bar/RemoveAdsButton"),                                // 28
+        step(0.3),                                                                    // 29
+        click("StoreSheetOverlay/StoreSheet/Sheet/Buy"),                              // 30
+        step(3.0),                                                                    // 31
+        prefsGet("ADS_KEY"),                                                          // 32
+        ads(),                                                                        // 33
         // The rest of the level: every ball thrown, then whatever end screen it reaches.
-        throwBall(), step(1.5), throwBall(), step(1.5), throwBall(), step(1.5), throwBall(), step(6.0),  // 33-40
-        ads(),                                                                        // 41
+        throwBall(), step(1.5), throwBall(), step(1.5), throwBall(), step(1.5), throwBall(), step(6.0),  // 34-41
+        ads(),                                                                        // 42
     });
-    ASSERT_EQ(a.size(), 43u);
+    ASSERT_EQ(a.size(), 44u);
 
     EXPECT_TRUE(a[5]["sdk"]["hasUserConsent"].get<bool>()) << "agreeing hands the consent to the ad SDK";
     EXPECT_EQ(a[6]["value"], 1);
@@ -116,11 +117,11 @@ TEST_F(BallShopFlowTest, PrivacyThenABallBoughtAndThrownThenRemoveAdsForGood) {
     EXPECT_EQ(a[13]["value"], 1);
     EXPECT_EQ(a[14]["value"], 50);
     EXPECT_EQ(a[15]["value"], "50") << "the shop's coin label follows the charge";
-    EXPECT_EQ(a[26]["value"], "Tennis") << "the thrown ball wears the bought look";
-    EXPECT_EQ(a[31]["value"], 0) << "remove ads bought";
-    EXPECT_FALSE(bannerVisible(a[32]));
-    EXPECT_FALSE(bannerVisible(a[41]));
-    EXPECT_FALSE(fullScreenShowing(a[41])) << "no interstitial at the level's end";
+    EXPECT_EQ(a[27]["value"], "Tennis") << "the thrown ball wears the bought look";
+    EXPECT_EQ(a[32]["value"], 0) << "remove ads bought";
+    EXPECT_FALSE(bannerVisible(a[33]));
+    EXPECT_FALSE(bannerVisible(a[42]));
+    EXPECT_FALSE(fullScreenShowing(a[42])) << "no interstitial at the level's end";
 
     const std::vector<Json> later = run({
         step(1.0),                                                                    // 0
@@ -128,25 +129,26 @@ TEST_F(BallShopFlowTest, PrivacyThenABallBoughtAndThrownThenRemoveAdsForGood) {
         step(3.0),                                                                    // 2
         {{"cmd", "scene"}},                                                           // 3
         click("DailyRewardsCanvas/Calendar/Card/CloseButton"),                        // 4: the daily gifts, for later
-        click("PersistentUI/main_menu/PlayButton"),                                   // 5
-        step(2.2),                                                                    // 6
-        click("PersistentUI/episode_selection/Card/PlayButton"),                      // 7
-        step(0.5),                                                                    // 8
-        click("PersistentUI/level_selection/Card/List/Content/Level1"),               // 9
-        step(2.5),                                                                    // 10
-        throwBall(), step(0.3),                                                       // 11-12
-        {{"cmd", "get"}, {"object", "ThrownBall1"}, {"component", "MeshRenderer"}, {"field", "materialName"}},  // 13
-        step(1.2), throwBall(), step(1.5), throwBall(), step(1.5), throwBall(), step(6.0),  // 14-20
-        ads(),                                                                        // 21
+        step(0.2),                                                                    //    the card shrinks away
+        click("PersistentUI/main_menu/PlayButton"),                                   // 6
+        step(2.2),                                                                    // 7
+        click("PersistentUI/episode_selection/Card/PlayButton"),                      // 8
+        step(0.5),                                                                    // 9
+        click("PersistentUI/level_selection/Card/List/Content/Level1"),               // 10
+        step(2.5),                                                                    // 11
+        throwBall(), step(0.3),                                                       // 12-13
+        {{"cmd", "get"}, {"object", "ThrownBall1"}, {"component", "MeshRenderer"}, {"field", "materialName"}},  // 14
+        step(1.2), throwBall(), step(1.5), throwBall(), step(1.5), throwBall(), step(6.0),  // 15-21
+        ads(),                                                                        // 22
     });
-    ASSERT_EQ(later.size(), 23u);
+    ASSERT_EQ(later.size(), 24u);
     EXPECT_EQ(later[3]["name"], "2-Main") << "no privacy question on a later start";
     EXPECT_TRUE(later[1]["sdk"]["hasUserConsent"].get<bool>()) << "the stored answer reaches the SDK again";
-    for (int i : {1, 21}) {
+    for (int i : {1, 22}) {
         EXPECT_FALSE(bannerVisible(later[static_cast<std::size_t>(i)])) << i;
         EXPECT_FALSE(fullScreenShowing(later[static_cast<std::size_t>(i)])) << i;
     }
-    EXPECT_EQ(later[13]["value"], "Tennis");
+    EXPECT_EQ(later[14]["value"], "Tennis");
 }
 
 }  // namespace

@@ -204,6 +204,7 @@ TEST_F(FirstSessionTest, TutorialALevelWonAndClaimedAndTheSameProgressOnTheNextS
         game.step(0.5);
         if (game.shown(kCalendarClose)) {
             ASSERT_TRUE(game.click(kCalendarClose));
+            game.step(0.2);  // the card shrinks away
         }
         // The menu is usable: back to it, then on to the first level again.
         ASSERT_TRUE(game.click("PersistentUI/episode_selection/Card/BackButton"));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/content/screen_library.h"
 #include "game/scenes/scene_settings.h"
@@ -28,7 +29,11 @@ const char* kShared = R"({
   "colours": {"red": [0.9, 0.2, 0.2, 1]},
   "styles": {"button": {"kind": "button", "fontSize": 64}},
   "templates": {"card": {"children": [{"name": "Card", "kind": "image", "slot": true,
-                                        "children": [{"name": "Title", "kind": "text", "text": "${title}"}]}]}}
+                                        "children": [{"name": "Title", "kind": "text", "text": "${title}"}]}]},
+                "box": {"children": [{"name": "Box", "kind": "image", "size": "${size}", "slot": true,
+                                      "components": ["ButtonSound"]}]},
+                "framedBox": {"use": "box", "params": {"size": "${size}"}, "slotComponents": ["HapticFeedback"]},
+                "extras": {"children": [{"name": "E", "kind": "image", "slot": true, "components": "${extras}"}]}}
 })";
 
 struct BadFile {
@@ -82,7 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "/screens/main_menu/children/0/animations/0", "no animation clip is named \"playButtonPulsee\""},
         BadFile{"two placements", R"({"name": "A", "fill": true, "top": 100})", "/screens/main_menu/children/0/top",
                 "a widget is placed one way"},
-        BadFile{"missing name", R"({"kind": "text"})", "/screens/main_menu/children/0", "missing \"name\""}),
+        BadFile{"missing name", R"({"kind": "text"})", "/screens/main_menu/children/0", "missing \"name\""},
+        BadFile{"slot components without a template", R"({"name": "A", "slotComponents": ["ButtonSound"]})",
+                "/screens/main_menu/children/0/slotComponents", "\"slotComponents\" go onto the slot of the template"},
+        BadFile{"unknown slot component", R"({"name": "A", "use": "card", "params": {"title": "T"}, "slotComponents": ["ButtonSoundz"]})",
+                "/screens/main_menu/children/0/slotComponents/0", "no component type is named \"ButtonSoundz\""},
+        BadFile{"slot components not a list", R"({"name": "A", "use": "card", "params": {"title": "T"}, "slotComponents": "ButtonSound"})",
+                "/screens/main_menu/children/0/slotComponents", "expected a list of component types"},
+        BadFile{"bad slot component field",
+                R"({"name": "A", "use": "card", "params": {"title": "T"},
+                    "slotComponents": [{"type": "TweenScaling", "fields": {"speed": "fast"}}]})",
+                "/screens/main_menu/children/0/slotComponents/0/fields/speed", "TweenScaling.speed holds a float"},
+        BadFile{"enum value the type does not name",
+                R"({"name": "A", "components": [{"type": "TweenScaling", "fields": {"openEasingType": 99}}]})",
+                "/screens/main_menu/children/0/components/0/fields/openEasingType", "99 is not one of the enum's values"},
+        // A value passed whole, through two templates, is reported where its user wrote it.
+        BadFile{"bad argument passed on", R"({"name": "A", "use": "framedBox", "params": {"size": "big"}})",
+                "/screens/main_menu/children/0/params/size", "expected [x, y], got"},
+        BadFile{"components passed as an argument", R"({"name": "A", "use": "extras", "params": {"extras": ["ButtonSoundz"]}})",
+                "/screens/main_menu/children/0/params/extras/0", "no component type is named \"ButtonSoundz\""}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -116,6 +139,27 @@ TEST(ScreenFiles, ATemplatesSlotTakesTheUsersChildren) {
     EXPECT_EQ(card.children[1].name, "B");
 }
 
+// The user's slot components go onto the slot widget after its own, however deep the slot lies.
+TEST(ScreenFiles, ATemplatesSlotTakesTheUsersComponents) {
+    const auto library = ScreenLibrary::Parse(
+        {{"styles.json", kShared},
+         {"menu.json", R"({"screens": {"main_menu": {"children": [
+             {"name": "A", "use": "framedBox", "params": {"size": [300, 200]}, "components": ["SoundSettings"],
+              "slotComponents": [{"type": "TweenScaling", "fields": {"speed": 0.5}}]}]}}})"}},
+        names());
+    const auto& user = library.get("main_menu").children.at(0);
+    ASSERT_EQ(user.components.size(), 1u);
+    EXPECT_EQ(user.components[0].type, "SoundSettings") << "the widget's own components stay on it";
+    ASSERT_EQ(user.children.size(), 1u);
+    const auto& box = user.children[0];
+    EXPECT_EQ(box.name, "Box");
+    std::vector<std::string> types;
+    for (const auto& c : box.components) types.push_back(c.type);
+    EXPECT_EQ(types, (std::vector<std::string>{"ButtonSound", "TweenScaling", "HapticFeedback"}));
+    ASSERT_EQ(box.components[1].fields.size(), 1u);
+    EXPECT_EQ(box.components[1].fields[0].second, 0.5);
+}
+
 TEST(ScreenFiles, ABadFolderStopsTheStartWithTheFileAndPlace) {
     const std::string dir = ::testing::TempDir() + "tintoss-ui-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
@@ -134,6 +178,54 @@ TEST(ScreenFiles, ABadFolderStopsTheStartWithTheFileAndPlace) {
             << e.what();
     }
     std::filesystem::remove_all(dir);
+}
+
+bool hasComponent(const game::content::WidgetSpec& w, const std::string& type) {
+    for (const auto& c : w.components)
+        if (c.type == type) return true;
+    return false;
+}
+
+// A close that shrinks its card must find the card's tween on the way up, never a tween of
+// some other screen anywhere in the scene.
+void closesFindTheirCard(const game::content::WidgetSpec& w, bool tweenAbove, std::vector<std::string>& stray) {
+    const bool tween = tweenAbove || hasComponent(w, "TweenScaling");
+    for (const auto& call : w.onClick)
+        if (call.type == "TweenScaling" && call.on.empty() && !tween) stray.push_back(w.place);
+    for (const auto& child : w.children) closesFindTheirCard(child, tween, stray);
+}
+
+const game::content::WidgetSpec* childNamed(const game::content::WidgetSpec& w, const std::string& path) {
+    const game::content::WidgetSpec* at = &w;
+    std::size_t from = 0;
+    while (at && from <= path.size()) {
+        const std::size_t slash = path.find('/', from);
+        const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        const game::content::WidgetSpec* next = nullptr;
+        for (const auto& c : at->children)
+            if (c.name == name) next = &c;
+        at = next;
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    return at;
+}
+
+TEST(ScreenFiles, EveryPopupCardScalesAndItsClosesShrinkIt) {
+    const SceneSettings settings = SceneSettings::LoadDefault();
+    std::vector<std::string> stray;
+    for (const std::string& name : settings.screens->screenNames()) closesFindTheirCard(*settings.screens->find(name), false, stray);
+    EXPECT_EQ(stray, std::vector<std::string>{});
+    for (const auto& [screen, card] : std::vector<std::pair<std::string, std::string>>{
+             {"main_menu", "SettingsPanel/Card"}, {"level_complete", "Card"}, {"level_fail", "Card"},
+             {"ball_selection", "Shop"}, {"DailyRewardsCanvas", "Calendar/Card"}, {"spinner_popup", "Card"},
+             {"FreeCoinsPanel", "Card"}}) {
+        const auto* widget = childNamed(*settings.screens->find(screen), card);
+        ASSERT_NE(widget, nullptr) << screen << "/" << card;
+        EXPECT_TRUE(hasComponent(*widget, "TweenScaling")) << screen << "/" << card;
+    }
+    const auto* calendarCard = childNamed(*settings.screens->find("DailyRewardsCanvas"), "Calendar/Card");
+    EXPECT_TRUE(hasComponent(*calendarCard, "CoinsCounter")) << "the claim's count-up sits by the claim button";
 }
 
 TEST(ScreenFiles, TheGamesOwnScreensLoad) {

@@ -117,4 +117,19 @@ TEST_F(TweenTest, APanelScalesInWhenShownAndCancelHidesItsParent) {
     EXPECT_FALSE(parent->activeSelf());
 }
 
+// A card shown while the game stands still still opens, and its close still hides it.
+TEST_F(TweenTest, APanelTweenRunsWhileTheGameStandsStill) {
+    engine::GameObject* parent = engine.world().CreateObject("Popup");
+    engine::GameObject* card = engine.world().CreateObject("Card", parent);
+    auto* grow = card->AddComponent<TweenScaling>();
+    parent->SetActive(false);
+    engine.clock().setTimeScale(0.0f);
+    parent->SetActive(true);
+    engine.StepSeconds(0.5);
+    EXPECT_NEAR(card->transform().localScale().x, 1.0f, 1e-4f);
+    grow->Cancel();
+    engine.StepSeconds(0.5);
+    EXPECT_FALSE(parent->activeSelf());
+}
+
 }  // namespace
