@@ -212,41 +212,55 @@ TEST_F(WindowAppTest, DrivenOverTheSocketWithScreenshotsOfWhatIsShown) {
     EXPECT_EQ(step["ok"], true) << step.dump();
     EXPECT_GE(std::chrono::steady_clock::now() - before, 450ms);
 
-    // Wait for the first screen with a button on it, then check the biggest is drawn in its colour.
-    Json button;
+    // The biggest button nothing covers must be drawn in its colour. The game runs in real time
+    // between two requests (a dialog may fade in over the button meanwhile), so a look counts
+    // only when the button is still uncovered after the screenshot; a few looks are allowed.
     const auto area = [](const Json& b) { return b["rect"][2].get<float>() * b["rect"][3].get<float>(); };
-    for (int i = 0; i < 40 && button.is_null(); ++i) {
-        const Json ui = ask({{"cmd", "ui"}});
-        // Only a button nothing covers (the first run's questions come over one another).
-        for (const auto& b : ui.value("buttons", Json::array()))
+    const auto biggestClickable = [&] {
+        Json button;
+        for (const auto& b : ask({{"cmd", "ui"}}).value("buttons", Json::array()))
             if (b.value("clickable", false) && (button.is_null() || area(b) > area(button))) button = b;
-        if (button.is_null()) ask({{"cmd", "step"}, {"seconds", 0.25}});
-    }
-    ask({{"cmd", "step"}, {"frames", 2}});  // let any entrance settle for a frame or two
-
+        return button;
+    };
+    const auto stillClickable = [&](const Json& button) {
+        const Json now = biggestClickable();
+        return !now.is_null() && now["path"] == button["path"] && now["rect"] == button["rect"];
+    };
     const std::string shotPath = dir_ + "/driven.png";
-    const Json shot = ask({{"cmd", "screenshot"}, {"file", shotPath}});
-    ASSERT_EQ(shot["ok"], true) << shot.dump();
-    const Png png = Png::load(shotPath);
-    ASSERT_EQ(png.width, shot["width"].get<int>());
-    ASSERT_EQ(png.height, shot["height"].get<int>());
-    EXPECT_GT(png.distinctColours(), 3);
-
-    if (button.is_null()) {
-        ADD_FAILURE() << "no button showed up within 10 s";
-    } else {
+    std::string lastMiss = "no button showed up within 10 s";
+    bool matched = false;
+    for (int i = 0; i < 40 && !matched; ++i) {
+        const Json button = biggestClickable();
+        if (button.is_null()) {
+            ask({{"cmd", "step"}, {"seconds", 0.25}});
+            continue;
+        }
+        ask({{"cmd", "step"}, {"frames", 2}});  // let any entrance settle for a frame or two
         const Json colour = ask({{"cmd", "get"}, {"object", button["path"]}, {"component", "Image"}, {"field", "color"}});
         ASSERT_EQ(colour["ok"], true) << colour.dump();
+        const Json shot = ask({{"cmd", "screenshot"}, {"file", shotPath}});
+        ASSERT_EQ(shot["ok"], true) << shot.dump();
+        const Png png = Png::load(shotPath);
+        ASSERT_EQ(png.width, shot["width"].get<int>());
+        ASSERT_EQ(png.height, shot["height"].get<int>());
+        EXPECT_GT(png.distinctColours(), 3);
+        if (!stillClickable(button)) {
+            lastMiss = "the button was covered while the screenshot was taken: " + button.dump();
+            continue;
+        }
         const Json& rect = button["rect"];
         // Left of the middle, clear of a centred label and of rounded corners.
         const int x = static_cast<int>(rect[0].get<float>() + rect[2].get<float>() * 0.08f);
         const int y = static_cast<int>(rect[1].get<float>() + rect[3].get<float>() * 0.5f);
         const Rgba8 drawn = png.at(x, y);
         const Rgba8 wanted = toRgba8(glm::vec4(colour["value"][0], colour["value"][1], colour["value"][2], 1.0f));
-        EXPECT_NEAR(drawn.r, wanted.r, 40) << button.dump();
-        EXPECT_NEAR(drawn.g, wanted.g, 40) << button.dump();
-        EXPECT_NEAR(drawn.b, wanted.b, 40) << button.dump();
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 40; };
+        matched = near(drawn.r, wanted.r) && near(drawn.g, wanted.g) && near(drawn.b, wanted.b);
+        lastMiss = "drawn " + std::to_string(drawn.r) + "," + std::to_string(drawn.g) + "," + std::to_string(drawn.b) +
+                   " where the button is " + std::to_string(wanted.r) + "," + std::to_string(wanted.g) + "," +
+                   std::to_string(wanted.b) + ": " + button.dump();
     }
+    EXPECT_TRUE(matched) << lastMiss;
 
     EXPECT_EQ(ask({{"cmd", "quit"}})["ok"], true);
     EXPECT_EQ(game->wait(30s), 0) << readFile(log());
