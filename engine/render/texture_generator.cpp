@@ -10,6 +10,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/log/log.h"
 
@@ -76,21 +77,64 @@ void blend(Image& image, int x, int y, const glm::vec4& colour, float coverage) 
 
 }  // namespace
 
-void LabelFont::draw(Image& image, std::string_view text, glm::vec2 centre, float pixelHeight, float maxWidth,
-                     const glm::vec4& colour) const {
+namespace {
+
+// Glyph coverage of a whole text, one byte a pixel, the image's size.
+struct Coverage {
+    int width = 0;
+    int height = 0;
+    std::vector<float> alpha;
+    glm::ivec2 low{1 << 30};  // the inked pixels' bounds
+    glm::ivec2 high{-1};
+    float& at(int x, int y) { return alpha[static_cast<std::size_t>(y) * width + x]; }
+    float get(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
+        return alpha[static_cast<std::size_t>(y) * width + x];
+    }
+};
+
+// The coverage grown by `radius` pixels in every direction: the outline's shape.
+Coverage grown(const Coverage& c, float radius) {
+    const int r = static_cast<int>(std::ceil(radius));
+    Coverage out{c.width, c.height, std::vector<float>(c.alpha.size(), 0.0f), c.low - r, c.high + r};
+    out.low = glm::max(out.low, glm::ivec2(0));
+    out.high = glm::min(out.high, glm::ivec2(c.width - 1, c.height - 1));
+    for (int y = out.low.y; y <= out.high.y; ++y) {
+        for (int x = out.low.x; x <= out.high.x; ++x) {
+            float best = 0.0f;
+            for (int dy = -r; dy <= r && best < 1.0f; ++dy) {
+                for (int dx = -r; dx <= r; ++dx) {
+                    const float reach = radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                    if (reach <= 0.0f) continue;
+                    best = std::max(best, c.get(x + dx, y + dy) * std::min(reach, 1.0f));
+                }
+            }
+            out.at(x, y) = best;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void LabelFont::draw(Image& image, std::string_view text, glm::vec2 centre, const Style& style) const {
     const auto& info = impl_->info;
-    float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
-    float width = textWidth(info, text, scale);
-    if (width > maxWidth && width > 0.0f) {
-        scale *= maxWidth / width;
-        width = maxWidth;
+    float scaleY = stbtt_ScaleForPixelHeight(&info, style.pixelHeight);
+    float scaleX = scaleY * style.condense;
+    float width = textWidth(info, text, scaleX);
+    if (width > style.maxWidth && width > 0.0f) {
+        const float shrink = style.maxWidth / width;
+        scaleX *= shrink;
+        scaleY *= shrink;
+        width = style.maxWidth;
     }
     int ascent = 0;
     int descent = 0;
     int gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     // Capitals look centred when the middle of the ascent sits on the centre line.
-    const float baseline = centre.y - static_cast<float>(ascent) * scale * 0.36f;
+    const float baseline = centre.y - static_cast<float>(ascent) * scaleY * 0.36f;
+    Coverage mask{image.width, image.height, std::vector<float>(static_cast<std::size_t>(image.width) * image.height, 0.0f)};
     float penX = centre.x - width * 0.5f;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int codepoint = static_cast<unsigned char>(text[i]);
@@ -99,26 +143,40 @@ void LabelFont::draw(Image& image, std::string_view text, glm::vec2 centre, floa
         int xoff = 0;
         int yoff = 0;
         const float shiftX = penX - std::floor(penX);
-        unsigned char* bitmap = stbtt_GetCodepointBitmapSubpixel(&info, scale, scale, shiftX, 0.0f, codepoint, &w,
+        unsigned char* bitmap = stbtt_GetCodepointBitmapSubpixel(&info, scaleX, scaleY, shiftX, 0.0f, codepoint, &w,
                                                                  &h, &xoff, &yoff);
         const int left = static_cast<int>(std::floor(penX)) + xoff;
         const int top = static_cast<int>(std::lround(baseline)) - yoff;  // y grows upward in the image
         for (int row = 0; row < h; ++row) {
             for (int col = 0; col < w; ++col) {
-                blend(image, left + col, top - row, colour, bitmap[row * w + col] / 255.0f);
+                const int x = left + col;
+                const int y = top - row;
+                if (x < 0 || y < 0 || x >= mask.width || y >= mask.height) continue;
+                const float a = bitmap[row * w + col] / 255.0f;
+                if (a <= 0.0f) continue;
+                mask.at(x, y) = std::max(mask.at(x, y), a);
+                mask.low = glm::min(mask.low, glm::ivec2(x, y));
+                mask.high = glm::max(mask.high, glm::ivec2(x, y));
             }
         }
         stbtt_FreeBitmap(bitmap, nullptr);
         int advance = 0;
         int bearing = 0;
         stbtt_GetCodepointHMetrics(&info, codepoint, &advance, &bearing);
-        penX += static_cast<float>(advance) * scale;
+        penX += static_cast<float>(advance) * scaleX;
         if (i + 1 < text.size()) {
             penX += static_cast<float>(
                         stbtt_GetCodepointKernAdvance(&info, codepoint, static_cast<unsigned char>(text[i + 1]))) *
-                    scale;
+                    scaleX;
         }
     }
+    if (style.outline.a > 0.0f && style.outlineWidth > 0.0f) {
+        const Coverage ring = grown(mask, style.outlineWidth);
+        for (int y = ring.low.y; y <= ring.high.y; ++y)
+            for (int x = ring.low.x; x <= ring.high.x; ++x) blend(image, x, y, style.outline, ring.get(x, y));
+    }
+    for (int y = mask.low.y; y <= mask.high.y; ++y)
+        for (int x = mask.low.x; x <= mask.high.x; ++x) blend(image, x, y, style.colour, mask.get(x, y));
 }
 
 // ---- patterns ----
@@ -191,6 +249,14 @@ Image paint(glm::ivec2 size, Shade shade) {
 
 float along(const TextureDesc& d, glm::vec2 uv) { return d.axis == PatternAxis::Vertical ? uv.y : uv.x; }
 
+float luminance(const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// A ring that sets the ink off the ground: a dark edge round light letters, a pale one round dark.
+glm::vec4 outlineFor(const glm::vec4& ink, const glm::vec4& ground) {
+    if (luminance(ink) > 0.5f) return {glm::vec3(ground) * 0.22f, 1.0f};
+    return {glm::mix(glm::vec3(ground), glm::vec3(1.0f), 0.75f), 1.0f};
+}
+
 Image paintLabel(const TextureDesc& d, const LabelFont* font) {
     const glm::ivec2 size = textureSizeFor(d);
     Image image = paint(size, [&](glm::vec2 uv) {
@@ -200,14 +266,106 @@ Image paintLabel(const TextureDesc& d, const LabelFont* font) {
         return d.primary;
     });
     if (font != nullptr && !d.label.empty()) {
-        // Twice around, so a can shows its label from the front and the back.
+        // Twice around, so a can shows its label from the front and the back. Tall narrow
+        // letters fill the band between the rims and wrap round the can's sides.
         const float h = static_cast<float>(size.y);
         const float w = static_cast<float>(size.x);
-        for (float u : {0.25f, 0.75f}) {
-            font->draw(image, d.label.view(), {u * w, 0.5f * h}, 0.42f * h, 0.4f * w, d.accent);
-        }
+        LabelFont::Style style;
+        style.pixelHeight = kLabelTextHeight * h;
+        style.maxWidth = kLabelTextWidth * w;
+        style.condense = kLabelCondense;
+        style.colour = d.accent;
+        style.outline = outlineFor(d.accent, d.primary);
+        style.outline.a = d.accent.a;
+        style.outlineWidth = 0.022f * h;
+        for (float u : {0.25f, 0.75f}) font->draw(image, d.label.view(), {u * w, 0.5f * h}, style);
     }
     return image;
+}
+
+// Light on the edges that face up and left, shade on those that face down and right: a face
+// reads as a raised panel. 1 inside.
+float bevel(glm::vec2 uv, float width) {
+    const float left = uv.x;
+    const float right = 1.0f - uv.x;
+    const float bottom = uv.y;
+    const float top = 1.0f - uv.y;
+    const float nearest = std::min({left, right, bottom, top});
+    if (nearest >= width) return 1.0f;
+    const float depth = 1.0f - nearest / width;  // 1 at the very edge
+    const bool lit = nearest == top || nearest == left;
+    return lit ? 1.0f + 0.28f * depth : 1.0f - 0.38f * depth;
+}
+
+glm::vec4 shaded(const glm::vec4& c, float light) { return {glm::clamp(glm::vec3(c) * light, 0.0f, 1.0f), c.a}; }
+
+// Boards with dark gaps and grain inside a frame of boards: a crate side, or a barrel's staves
+// when the boards run along v.
+glm::vec4 planks(const TextureDesc& d, glm::vec2 uv, int boards) {
+    constexpr float kFrame = 0.1f;
+    const glm::vec2 p = d.axis == PatternAxis::Vertical ? uv : glm::vec2(uv.y, uv.x);
+    const bool inFrame = std::min({p.x, 1.0f - p.x, p.y, 1.0f - p.y}) < kFrame;
+    // Inside the frame the boards lie across; the frame's boards run along their edge.
+    const float across = inFrame ? p.x : (p.y - kFrame) / (1.0f - 2.0f * kFrame);
+    const float board = std::floor(glm::clamp(across, 0.0f, 0.9999f) * static_cast<float>(boards));
+    const float inBoard = across * static_cast<float>(boards) - board;
+    const float lengthwise = inFrame ? p.y : p.x;
+    const auto index = static_cast<std::uint32_t>(board) + (inFrame ? 97u : 0u);
+    const float tone = 0.9f + 0.18f * lattice(static_cast<int>(index), 3, 1 << 16, d.seed);
+    // Grain: long smooth streaks along each board.
+    const float grain = fractalNoise({lengthwise * 0.25f, inBoard * 0.5f + board * 0.37f}, 4, d.seed + index);
+    const float streaks = 0.5f + 0.5f * std::sin((inBoard * 2.0f + grain * 3.0f) * 6.2831853f);
+    glm::vec4 c = mixColour(d.primary, d.secondary,
+                            glm::clamp(glm::smoothstep(0.35f, 0.75f, grain) * 0.45f + glm::smoothstep(0.75f, 1.0f, streaks) * 0.4f, 0.0f, 1.0f));
+    c = shaded(c, tone);
+    float light = bevel(uv, 0.035f);
+    if (inFrame) light *= 1.08f;
+    if (!inFrame) {
+        const float gap = std::min(inBoard, 1.0f - inBoard) * (1.0f - 2.0f * kFrame) / static_cast<float>(boards);
+        if (gap < 0.008f) light *= 0.55f;
+        if (std::min({p.x, 1.0f - p.x, p.y, 1.0f - p.y}) < kFrame + 0.012f) light *= 0.6f;  // the frame's shadow
+    }
+    return shaded(c, light);
+}
+
+// A brushed metal plate with a bevelled rim and a row of rivets round its edge.
+glm::vec4 plate(const TextureDesc& d, glm::vec2 uv, int rivetsPerSide) {
+    constexpr float kRim = 0.06f;
+    constexpr float kInset = 0.035f;
+    constexpr float kRivet = 0.018f;
+    const float brushed = fractalNoise({uv.x * 0.5f, uv.y * 8.0f}, 4, d.seed);
+    glm::vec4 c = mixColour(d.primary, d.secondary, glm::smoothstep(0.3f, 0.8f, brushed) * 0.5f);
+    float light = bevel(uv, kRim);
+    // Rivets sit on the rim, evenly spaced along each side and in each corner.
+    const float n = static_cast<float>(std::max(rivetsPerSide, 1));
+    const auto nearestRivet = [&](float t) {
+        const float span = 1.0f - 2.0f * kInset;
+        return kInset + std::round((t - kInset) / span * n) / n * span;
+    };
+    glm::vec2 rivet{-1.0f};
+    if (std::min(uv.x, 1.0f - uv.x) < kRim) rivet = {uv.x < 0.5f ? kInset : 1.0f - kInset, nearestRivet(uv.y)};
+    if (std::min(uv.y, 1.0f - uv.y) < kRim) rivet = {nearestRivet(uv.x), uv.y < 0.5f ? kInset : 1.0f - kInset};
+    const glm::vec2 off = uv - rivet;
+    const float distance = glm::length(off);
+    if (distance < kRivet) {
+        // A dome lit from the top left.
+        const float slope = glm::dot(off / kRivet, glm::vec2(0.7f, -0.7f));
+        light = 1.05f - 0.35f * slope;
+        c = mixColour(c, glm::vec4(1.0f), 0.15f);
+    } else if (distance < kRivet * 1.5f && off.y < 0.0f) {
+        light *= 0.7f;  // its shadow
+    }
+    return shaded(c, light);
+}
+
+// Long grain with growth rings, for planed wood, under a soft bevel.
+glm::vec4 woodGrain(const TextureDesc& d, glm::vec2 uv, int frequency) {
+    const glm::vec2 p = d.axis == PatternAxis::Vertical ? uv : glm::vec2(uv.y, uv.x);
+    const float warp = fractalNoise({p.x * 0.5f, p.y}, 2, d.seed) * 1.5f;
+    const float rings = 0.5f + 0.5f * std::sin((p.y * static_cast<float>(frequency) * 3.0f + warp) * 6.2831853f);
+    const float fibre = fractalNoise({p.x * 0.25f, p.y * 4.0f}, 8, d.seed + 7u);
+    const float t = glm::clamp(glm::smoothstep(0.7f, 1.0f, rings) * 0.8f + (fibre - 0.5f) * 0.5f + 0.1f, 0.0f, 1.0f);
+    return shaded(mixColour(d.primary, d.secondary, t), bevel(uv, 0.04f));
 }
 
 }  // namespace
@@ -245,6 +403,9 @@ Image generateTexture(const TextureDesc& d, const LabelFont* font) {
                 return mixColour(d.primary, d.secondary, glm::smoothstep(0.2f, 0.8f, fractalNoise(uv, repeat, d.seed)));
             });
         case TextureKind::Label: return paintLabel(d, font);
+        case TextureKind::Planks: return paint(size, [&](glm::vec2 uv) { return planks(d, uv, repeat); });
+        case TextureKind::Plate: return paint(size, [&](glm::vec2 uv) { return plate(d, uv, repeat); });
+        case TextureKind::Grain: return paint(size, [&](glm::vec2 uv) { return woodGrain(d, uv, repeat); });
         case TextureKind::Disc:
             return paint(size, [&](glm::vec2 uv) {
                 // One pixel of soft edge keeps the rim smooth.
