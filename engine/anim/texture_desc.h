@@ -48,6 +48,8 @@ enum class TextureKind {
     Planks,    // `repeat` boards with grain in a bevelled frame: crates; along v (Horizontal), staves
     Plate,     // brushed metal with a bevelled rim and `repeat` rivets a side
     Grain,     // planed wood: growth rings, `repeat` across, under a soft bevel
+    Sign,      // the label text once, centred, in accent ringed by secondary on primary; `repeat`
+               // squares wide
 };
 
 // The direction in which the colours change: Vertical gives horizontal bands and a

@@ -117,6 +117,19 @@ Coverage grown(const Coverage& c, float radius) {
 
 }  // namespace
 
+float LabelFont::width(std::string_view text, const Style& style) const {
+    const auto& info = impl_->info;
+    return textWidth(info, text, stbtt_ScaleForPixelHeight(&info, style.pixelHeight) * style.condense);
+}
+
+float LabelFont::fittedHeight(std::string_view text, const Style& style) const {
+    const auto& info = impl_->info;
+    const float scaleY = stbtt_ScaleForPixelHeight(&info, style.pixelHeight);
+    const float width = textWidth(info, text, scaleY * style.condense);
+    const float shrink = width > style.maxWidth && width > 0.0f ? style.maxWidth / width : 1.0f;
+    return style.pixelHeight * shrink;
+}
+
 void LabelFont::draw(Image& image, std::string_view text, glm::vec2 centre, const Style& style) const {
     const auto& info = impl_->info;
     float scaleY = stbtt_ScaleForPixelHeight(&info, style.pixelHeight);
@@ -257,6 +270,24 @@ glm::vec4 outlineFor(const glm::vec4& ink, const glm::vec4& ground) {
     return {glm::mix(glm::vec3(ground), glm::vec3(1.0f), 0.75f), 1.0f};
 }
 
+// The label on one line, or split at its middle space when two lines give bigger letters.
+std::vector<std::string_view> labelLines(const LabelFont& font, std::string_view text, LabelFont::Style style,
+                                         float textureHeight) {
+    const float oneLine = font.fittedHeight(text, style);
+    std::size_t split = std::string_view::npos;
+    for (std::size_t i = text.find(' '); i != std::string_view::npos; i = text.find(' ', i + 1)) {
+        const auto distance = [&](std::size_t at) { return std::abs(static_cast<float>(at) - text.size() * 0.5f); };
+        if (split == std::string_view::npos || distance(i) < distance(split)) split = i;
+    }
+    if (split == std::string_view::npos) return {text};
+    const std::string_view first = text.substr(0, split);
+    const std::string_view second = text.substr(split + 1);
+    style.pixelHeight = kLabelLineHeight * textureHeight;
+    const float twoLines = std::min(font.fittedHeight(first, style), font.fittedHeight(second, style));
+    if (twoLines <= oneLine * 1.05f) return {text};
+    return {first, second};
+}
+
 Image paintLabel(const TextureDesc& d, const LabelFont* font) {
     const glm::ivec2 size = textureSizeFor(d);
     Image image = paint(size, [&](glm::vec2 uv) {
@@ -267,7 +298,8 @@ Image paintLabel(const TextureDesc& d, const LabelFont* font) {
     });
     if (font != nullptr && !d.label.empty()) {
         // Twice around, so a can shows its label from the front and the back. Tall narrow
-        // letters fill the band between the rims and wrap round the can's sides.
+        // letters fill the band between the rims; two words go on two lines where that makes
+        // them bigger.
         const float h = static_cast<float>(size.y);
         const float w = static_cast<float>(size.x);
         LabelFont::Style style;
@@ -278,8 +310,37 @@ Image paintLabel(const TextureDesc& d, const LabelFont* font) {
         style.outline = outlineFor(d.accent, d.primary);
         style.outline.a = d.accent.a;
         style.outlineWidth = 0.022f * h;
-        for (float u : {0.25f, 0.75f}) font->draw(image, d.label.view(), {u * w, 0.5f * h}, style);
+        const std::vector<std::string_view> lines = labelLines(*font, d.label.view(), style, h);
+        if (lines.size() > 1) style.pixelHeight = kLabelLineHeight * h;
+        float lowest = style.pixelHeight;
+        for (std::string_view line : lines) lowest = std::min(lowest, font->fittedHeight(line, style));
+        style.pixelHeight = lowest;  // every line in the same size
+        const float pitch = lowest * 0.78f;
+        for (float u : {0.25f, 0.75f}) {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const float offset = (static_cast<float>(lines.size()) - 1.0f) * 0.5f - static_cast<float>(i);
+                font->draw(image, lines[i], {u * w, 0.5f * h + offset * pitch}, style);
+            }
+        }
     }
+    return image;
+}
+
+Image paintSign(const TextureDesc& d, const LabelFont* font) {
+    const glm::ivec2 size = textureSizeFor(d);
+    Image image(size.x, size.y, toRgba8(d.primary));
+    if (font == nullptr || d.label.empty()) return image;
+    const float h = static_cast<float>(size.y);
+    LabelFont::Style style;
+    style.pixelHeight = 0.9f * h;
+    style.colour = d.accent;
+    style.outline = d.secondary;
+    style.outlineWidth = 0.04f * h;
+    // The text fills the sign's width, wide or narrow, so the sign's own shape gives the
+    // letters theirs; a narrow glyph ("1") is not stretched into a blot.
+    const float natural = font->width(d.label.view(), style);
+    if (natural > 0.0f) style.condense = std::min(0.84f * static_cast<float>(size.x) / natural, 2.0f);
+    font->draw(image, d.label.view(), {0.5f * static_cast<float>(size.x), 0.5f * h}, style);
     return image;
 }
 
@@ -374,6 +435,7 @@ glm::ivec2 textureSizeFor(const TextureDesc& desc) {
     switch (desc.kind) {
         case TextureKind::None: return {1, 1};
         case TextureKind::Label: return {2 * kTextureSize, kTextureSize};
+        case TextureKind::Sign: return {std::clamp(desc.repeat, 1, 4) * kTextureSize, kTextureSize};
         default: return {kTextureSize, kTextureSize};
     }
 }
@@ -405,6 +467,7 @@ Image generateTexture(const TextureDesc& d, const LabelFont* font) {
         case TextureKind::Label: return paintLabel(d, font);
         case TextureKind::Planks: return paint(size, [&](glm::vec2 uv) { return planks(d, uv, repeat); });
         case TextureKind::Plate: return paint(size, [&](glm::vec2 uv) { return plate(d, uv, repeat); });
+        case TextureKind::Sign: return paintSign(d, font);
         case TextureKind::Grain: return paint(size, [&](glm::vec2 uv) { return woodGrain(d, uv, repeat); });
         case TextureKind::Disc:
             return paint(size, [&](glm::vec2 uv) {
