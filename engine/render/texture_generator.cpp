@@ -93,25 +93,29 @@ struct Coverage {
     }
 };
 
-// The coverage grown by `radius` pixels in every direction: the outline's shape.
+// The coverage grown by `radius` pixels in every direction: the outline's shape. A row pass
+// then a column pass keep it cheap; the corners come out a little square, which an outline a
+// few pixels wide does not show.
 Coverage grown(const Coverage& c, float radius) {
     const int r = static_cast<int>(std::ceil(radius));
     Coverage out{c.width, c.height, std::vector<float>(c.alpha.size(), 0.0f), c.low - r, c.high + r};
     out.low = glm::max(out.low, glm::ivec2(0));
     out.high = glm::min(out.high, glm::ivec2(c.width - 1, c.height - 1));
-    for (int y = out.low.y; y <= out.high.y; ++y) {
+    const float edge = radius - static_cast<float>(r - 1);  // the outermost pixel's share
+    const auto reach = [&](int d) { return std::abs(d) < r ? 1.0f : edge; };
+    Coverage rows = out;
+    for (int y = out.low.y; y <= out.high.y; ++y)
         for (int x = out.low.x; x <= out.high.x; ++x) {
             float best = 0.0f;
-            for (int dy = -r; dy <= r && best < 1.0f; ++dy) {
-                for (int dx = -r; dx <= r; ++dx) {
-                    const float reach = radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy));
-                    if (reach <= 0.0f) continue;
-                    best = std::max(best, c.get(x + dx, y + dy) * std::min(reach, 1.0f));
-                }
-            }
+            for (int d = -r; d <= r; ++d) best = std::max(best, c.get(x + d, y) * reach(d));
+            rows.at(x, y) = best;
+        }
+    for (int y = out.low.y; y <= out.high.y; ++y)
+        for (int x = out.low.x; x <= out.high.x; ++x) {
+            float best = 0.0f;
+            for (int d = -r; d <= r; ++d) best = std::max(best, rows.get(x, y + d) * reach(d));
             out.at(x, y) = best;
         }
-    }
     return out;
 }
 
@@ -270,7 +274,8 @@ glm::vec4 outlineFor(const glm::vec4& ink, const glm::vec4& ground) {
     return {glm::mix(glm::vec3(ground), glm::vec3(1.0f), 0.75f), 1.0f};
 }
 
-// The label on one line, or split at its middle space when two lines give bigger letters.
+// The label on one line, or split at its middle space when two lines give letters as big or
+// nearly: two short lines keep to the front of the can.
 std::vector<std::string_view> labelLines(const LabelFont& font, std::string_view text, LabelFont::Style style,
                                          float textureHeight) {
     const float oneLine = font.fittedHeight(text, style);
@@ -284,7 +289,7 @@ std::vector<std::string_view> labelLines(const LabelFont& font, std::string_view
     const std::string_view second = text.substr(split + 1);
     style.pixelHeight = kLabelLineHeight * textureHeight;
     const float twoLines = std::min(font.fittedHeight(first, style), font.fittedHeight(second, style));
-    if (twoLines <= oneLine * 1.05f) return {text};
+    if (twoLines < oneLine * 0.95f) return {text};
     return {first, second};
 }
 

@@ -50,7 +50,7 @@ inline constexpr const char* kLabelFontPath = "/usr/share/fonts/truetype/dejavu/
 inline constexpr float kLabelTextHeight = 0.62f;
 inline constexpr float kLabelLineHeight = 0.40f;
 inline constexpr float kLabelTextWidth = 0.36f;
-inline constexpr float kLabelCondense = 0.48f;
+inline constexpr float kLabelCondense = 0.44f;
 
 glm::ivec2 textureSizeFor(const TextureDesc& desc);
 
