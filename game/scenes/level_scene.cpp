@@ -52,11 +52,13 @@ engine::GameObject& boardPart(engine::Engine& engine, const char* name, engine::
 }
 
 // A riveted frame on two chains with a dark face: "SCORE" and the targets down of the total.
-// The board's own scale stays 1 (its clip grows and shrinks it), the parts carry the sizes.
+// Its clip hauls the sign up out of sight on its chains and lets it down again; the parts carry
+// the sizes, so nothing rescales them.
 engine::GameObject& buildScoreBoard(engine::Engine& engine, const SceneSettings& settings, engine::GameObject* parent) {
-    engine::GameObject* board = engine.world().CreateObject("ScoreBoard", parent);
-    board->transform().setPosition(kBoardPosition);
-    board->AddComponent<engine::Animation>()->AddClip(settings.clip("ScoreBoard"));
+    engine::GameObject* holder = engine.world().CreateObject("ScoreBoard", parent);
+    holder->transform().setPosition(kBoardPosition);
+    holder->AddComponent<engine::Animation>()->AddClip(settings.clip("ScoreBoard"));
+    engine::GameObject* board = engine.world().CreateObject("Sign", holder);
 
     const glm::vec4 white{1.0f};
     boardPart(engine, "Frame", engine::MeshShape::Box, vec3(0.0f), kBoardSize, white,
@@ -78,7 +80,7 @@ engine::GameObject& buildScoreBoard(engine::Engine& engine, const SceneSettings&
     boardPart(engine, "Title", engine::MeshShape::Box, {-0.78f, 0.0f, front - 0.012f}, {0.96f, 0.32f, 0.01f}, white,
               title, *board);
 
-    auto* face = board->AddComponent<ScoreBoardFace>();
+    auto* face = holder->AddComponent<ScoreBoardFace>();
     face->centreX = 0.62f;
     face->cellPitch = 0.26f;
     for (int i = 0; i < ScoreBoardFace::kCells; ++i) {
@@ -87,7 +89,7 @@ engine::GameObject& buildScoreBoard(engine::Engine& engine, const SceneSettings&
         face->cells.emplace_back(&cell);
     }
     face->show(ScoreBoardFace::TextFor(0, 0));
-    return *board;
+    return *holder;
 }
 
 // The floor, the player's table in front of the camera and the board that shows the score.

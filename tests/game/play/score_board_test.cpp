@@ -18,16 +18,13 @@ using game::content::ItemKind;
 class ScoreBoardTest : public LevelSceneFixture {
 protected:
     engine::GameObject* board() { return find("ScoreBoard"); }
-    engine::GameObject* part(const char* name) {
-        for (const auto& child : board()->children())
-            if (child->name() == name) return child.get();
-        return nullptr;
-    }
+    engine::GameObject* part(const char* name) { return board()->FindChild(std::string("Sign/") + name); }
     ScoreBoardFace& face() { return *board()->GetComponent<ScoreBoardFace>(); }
 };
 
 // The board used to be one box that its clip rescaled to a cube: its size changed with the
-// first pause or win. Its parts now carry the sizes, and the clip only scales the whole.
+// first pause or win. Its parts now carry the sizes, and the clip only hauls the sign up out of
+// sight and down again.
 TEST_F(ScoreBoardTest, TheBoardHasOneSizeInEveryLevelThroughPauseAndWin) {
     struct View {
         const char* environment;
@@ -45,11 +42,14 @@ TEST_F(ScoreBoardTest, TheBoardHasOneSizeInEveryLevelThroughPauseAndWin) {
         ASSERT_NE(frame, nullptr);
         if (!size) size = frame->transform().lossyScale();
         EXPECT_LT(glm::distance(frame->transform().lossyScale(), *size), 1e-4f) << "at rest";
-        gm.PlayButtonAnimationOnHud(false);  // paused: the board shrinks away
+        const glm::vec3 atRest = frame->transform().position();
+        gm.PlayButtonAnimationOnHud(false);  // paused: the sign goes up out of sight
         engine.StepSeconds(0.6);
-        EXPECT_LT(frame->transform().lossyScale().x, size->x * 0.5f);
+        EXPECT_GT(frame->transform().position().y, atRest.y + 2.0f);
+        EXPECT_LT(glm::distance(frame->transform().lossyScale(), *size), 1e-4f) << "paused";
         gm.PlayButtonAnimationOnHud(true);  // resumed, as the win screen also does
         engine.StepSeconds(0.6);
+        EXPECT_LT(glm::distance(frame->transform().position(), atRest), 1e-4f) << "back in its place";
         EXPECT_LT(glm::distance(frame->transform().lossyScale(), *size), 1e-4f) << "after pause and resume";
     }
 }
