@@ -42,7 +42,8 @@ engine::TextureDesc pattern(engine::TextureKind kind, glm::vec4 a, glm::vec4 b, 
 // clear of the scenery's walls.
 constexpr vec3 kBoardPosition{0.0f, 4.15f, 8.2f};
 constexpr vec3 kBoardSize{3.0f, 0.72f, 0.12f};
-constexpr float kChainLength = 3.0f;
+// The chains run up behind the head-up bar's lower row, where its buttons hide their ends.
+constexpr float kChainLength = 0.3f;
 
 engine::GameObject& boardPart(engine::Engine& engine, const char* name, engine::MeshShape shape, vec3 at, vec3 size,
                               glm::vec4 colour, engine::TextureDesc texture, engine::GameObject& board) {
@@ -66,11 +67,11 @@ engine::GameObject& buildScoreBoard(engine::Engine& engine, const SceneSettings&
     const float front = -kBoardSize.z * 0.5f;
     boardPart(engine, "Face", engine::MeshShape::Box, {0.0f, 0.0f, front - 0.005f}, {2.76f, 0.54f, 0.01f},
               ScoreBoardFace::kFace, {}, *board);
-    for (float x : {-1.25f, 1.25f}) {
+    for (float x : {-1.2f, 1.2f}) {
         engine::GameObject& chain = boardPart(
             engine, "Chain", engine::MeshShape::Cylinder, {x, kBoardSize.y * 0.5f + kChainLength * 0.5f, 0.0f},
             {0.05f, kChainLength, 0.05f}, white,
-            pattern(engine::TextureKind::Stripes, {0.72f, 0.74f, 0.78f, 1.0f}, {0.30f, 0.32f, 0.35f, 1.0f}, 40), *board);
+            pattern(engine::TextureKind::Stripes, {0.72f, 0.74f, 0.78f, 1.0f}, {0.30f, 0.32f, 0.35f, 1.0f}, 4), *board);
         chain.GetComponent<engine::MeshRenderer>()->castShadows = false;
     }
     engine::TextureDesc title = ScoreBoardFace::GlyphTexture(' ');
