@@ -45,6 +45,11 @@ enum class TextureKind {
     Checker,   // cells of primary and secondary
     Noise,     // smooth tileable noise between primary and secondary (wood, sand, metal)
     Disc,      // a round disc of primary, clear outside; with a radial fill, a pie slice
+    Planks,    // `repeat` boards with grain in a bevelled frame: crates; along v (Horizontal), staves
+    Plate,     // brushed metal with a bevelled rim and `repeat` rivets a side
+    Grain,     // planed wood: growth rings, `repeat` across, under a soft bevel
+    Sign,      // the label text once, centred, in accent ringed by secondary on primary; `repeat`
+               // squares wide
 };
 
 // The direction in which the colours change: Vertical gives horizontal bands and a
@@ -57,7 +62,7 @@ struct TextureDesc {
     glm::vec4 secondary{0.0f, 0.0f, 0.0f, 1.0f};
     glm::vec4 accent{1.0f};
     ShortLabel label;
-    int repeat = 4;  // stripe pairs, checker cells per side or noise frequency
+    int repeat = 4;  // stripe pairs, checker cells per side, noise frequency, boards, rivets
     PatternAxis axis = PatternAxis::Vertical;
     std::uint32_t seed = 1;  // noise only
 

@@ -27,7 +27,8 @@ const LabelFont* TextureCache::labelFont() {
 }
 
 unsigned int TextureCache::create(const TextureDesc& desc) {
-    const Image image = generateTexture(desc, desc.kind == TextureKind::Label ? labelFont() : nullptr);
+    const bool lettered = desc.kind == TextureKind::Label || desc.kind == TextureKind::Sign;
+    const Image image = generateTexture(desc, lettered ? labelFont() : nullptr);
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);

@@ -21,9 +21,20 @@ public:
     LabelFont(const LabelFont&) = delete;
     LabelFont& operator=(const LabelFont&) = delete;
 
-    // Text centred on `centre`, shrunk to fit maxWidth, blended over the image.
-    void draw(Image& image, std::string_view text, glm::vec2 centre, float pixelHeight, float maxWidth,
-              const glm::vec4& colour) const;
+    struct Style {
+        float pixelHeight = 32.0f;
+        float maxWidth = 1e9f;  // the text shrinks, keeping its proportions, to fit
+        float condense = 1.0f;  // glyph width against height: below 1 makes narrow, taller letters
+        glm::vec4 colour{1.0f};
+        glm::vec4 outline{0.0f};   // alpha 0: none
+        float outlineWidth = 0.0f;  // pixels around every glyph
+    };
+    // The text's width in pixels, before any shrinking to fit.
+    float width(std::string_view text, const Style& style) const;
+    // The pixel height the text gets once shrunk to fit the style's width.
+    float fittedHeight(std::string_view text, const Style& style) const;
+    // Text centred on `centre`, blended over the image.
+    void draw(Image& image, std::string_view text, glm::vec2 centre, const Style& style) const;
 
 private:
     struct Impl;
@@ -32,6 +43,14 @@ private:
 };
 
 inline constexpr const char* kLabelFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Can labels: the text's height against the texture's, the width one copy may take (a copy per
+// half, round the front of the can to where its sides turn away) and how narrow the letters are.
+// Two lines take kLabelLineHeight each.
+inline constexpr float kLabelTextHeight = 0.62f;
+inline constexpr float kLabelLineHeight = 0.40f;
+inline constexpr float kLabelTextWidth = 0.36f;
+inline constexpr float kLabelCondense = 0.44f;
 
 glm::ivec2 textureSizeFor(const TextureDesc& desc);
 

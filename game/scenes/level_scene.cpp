@@ -8,6 +8,7 @@
 #include "game/core/time_manager.h"
 #include "game/play/game_manager.h"
 #include "game/play/level_builder.h"
+#include "game/play/score_board_face.h"
 #include "game/scenes/persistent_ui.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/level_play.h"
@@ -31,6 +32,67 @@ engine::TextureDesc noise(glm::vec4 a, glm::vec4 b, int repeat, std::uint32_t se
     return t;
 }
 
+engine::TextureDesc pattern(engine::TextureKind kind, glm::vec4 a, glm::vec4 b, int repeat) {
+    engine::TextureDesc t = noise(a, b, repeat, 5);
+    t.kind = kind;
+    return t;
+}
+
+// Where the score board hangs: high over the back of the stand area, under the head-up bar and
+// clear of the scenery's walls.
+constexpr vec3 kBoardPosition{0.0f, 4.15f, 8.2f};
+constexpr vec3 kBoardSize{3.0f, 0.72f, 0.12f};
+// The chains run up behind the head-up bar's lower row, where its buttons hide their ends.
+constexpr float kChainLength = 0.3f;
+
+engine::GameObject& boardPart(engine::Engine& engine, const char* name, engine::MeshShape shape, vec3 at, vec3 size,
+                              glm::vec4 colour, engine::TextureDesc texture, engine::GameObject& board) {
+    engine::GameObject& part = scene_objects::Shape(engine, name, shape, vec3(0.0f), size, colour, texture, &board);
+    part.transform().setLocalPosition(at);
+    return part;
+}
+
+// A riveted frame on two chains with a dark face: "SCORE" and the targets down of the total.
+// Its clip hauls the sign up out of sight on its chains and lets it down again; the parts carry
+// the sizes, so nothing rescales them.
+engine::GameObject& buildScoreBoard(engine::Engine& engine, const SceneSettings& settings, engine::GameObject* parent) {
+    engine::GameObject* holder = engine.world().CreateObject("ScoreBoard", parent);
+    holder->transform().setPosition(kBoardPosition);
+    holder->AddComponent<engine::Animation>()->AddClip(settings.clip("ScoreBoard"));
+    engine::GameObject* board = engine.world().CreateObject("Sign", holder);
+
+    const glm::vec4 white{1.0f};
+    boardPart(engine, "Frame", engine::MeshShape::Box, vec3(0.0f), kBoardSize, white,
+              pattern(engine::TextureKind::Plate, {0.36f, 0.40f, 0.45f, 1.0f}, {0.26f, 0.29f, 0.33f, 1.0f}, 8), *board);
+    const float front = -kBoardSize.z * 0.5f;
+    boardPart(engine, "Face", engine::MeshShape::Box, {0.0f, 0.0f, front - 0.005f}, {2.76f, 0.54f, 0.01f},
+              ScoreBoardFace::kFace, {}, *board);
+    for (float x : {-1.2f, 1.2f}) {
+        engine::GameObject& chain = boardPart(
+            engine, "Chain", engine::MeshShape::Cylinder, {x, kBoardSize.y * 0.5f + kChainLength * 0.5f, 0.0f},
+            {0.05f, kChainLength, 0.05f}, white,
+            pattern(engine::TextureKind::Stripes, {0.72f, 0.74f, 0.78f, 1.0f}, {0.30f, 0.32f, 0.35f, 1.0f}, 4), *board);
+        chain.GetComponent<engine::MeshRenderer>()->castShadows = false;
+    }
+    engine::TextureDesc title = ScoreBoardFace::GlyphTexture(' ');
+    title.label = "SCORE";
+    title.accent = {0.92f, 0.94f, 0.96f, 1.0f};
+    title.repeat = 3;
+    boardPart(engine, "Title", engine::MeshShape::Box, {-0.78f, 0.0f, front - 0.012f}, {0.96f, 0.32f, 0.01f}, white,
+              title, *board);
+
+    auto* face = holder->AddComponent<ScoreBoardFace>();
+    face->centreX = 0.62f;
+    face->cellPitch = 0.26f;
+    for (int i = 0; i < ScoreBoardFace::kCells; ++i) {
+        engine::GameObject& cell = boardPart(engine, "Digit", engine::MeshShape::Box, {0.0f, 0.0f, front - 0.012f},
+                                             {0.26f, 0.42f, 0.01f}, white, ScoreBoardFace::GlyphTexture('0'), *board);
+        face->cells.emplace_back(&cell);
+    }
+    face->show(ScoreBoardFace::TextFor(0, 0));
+    return *holder;
+}
+
 // The floor, the player's table in front of the camera and the board that shows the score.
 struct Stage {
     engine::GameObject* groundCollider = nullptr;
@@ -50,10 +112,7 @@ Stage buildStage(engine::Engine& engine, const SceneSettings& settings) {
     stage.groundCollider = engine.world().CreateObject("GroundCollider", root);
     stage.groundCollider->transform().setPosition({0.0f, layout::kFloorY, 4.0f});
 
-    engine::GameObject& board = scene_objects::Shape(engine, "ScoreBoard", engine::MeshShape::Box, {0.0f, 3.9f, 8.5f},
-                                                     {3.2f, 0.7f, 0.1f}, {0.98f, 0.80f, 0.20f, 1.0f}, {}, root);
-    board.AddComponent<engine::Animation>()->AddClip(settings.clip("ScoreBoard"));
-    stage.scoreBoard = &board;
+    stage.scoreBoard = &buildScoreBoard(engine, settings, root);
     return stage;
 }
 

@@ -177,6 +177,89 @@ TEST(NoiseTextureTest, RepeatableBySeedBoundedByItsColoursAndSeamless) {
     EXPECT_LT(seam, 16) << "opposite edges meet when the texture repeats";
 }
 
+// ---- surfaces: crates, plates, wood ----
+
+float brightness(const Image& image, glm::vec2 uv) {
+    const Rgba8 c = sample(image, uv);
+    return (c.r + c.g + c.b) / 3.0f;
+}
+
+class SurfaceTextureTest : public ::testing::TestWithParam<TextureKind> {};
+
+// Each surface reads as a raised panel under a light from the top left: its top and left edges
+// lighter than its middle, its bottom and right edges darker, whatever colours it is given.
+TEST_P(SurfaceTextureTest, EdgesAreBevelledTowardTheLight) {
+    TextureDesc d = desc(GetParam(), 4);
+    d.primary = kGrey;
+    d.secondary = kGrey;
+    const Image image = generateTexture(d, nullptr);
+    EXPECT_EQ(image.rgba, generateTexture(d, nullptr).rgba) << "the same description paints the same texture";
+    // Between the rivets and boards, where only the bevel changes the light.
+    const float middle = brightness(image, {0.5f, 0.4f});
+    EXPECT_GT(brightness(image, {0.3f, 0.995f}), middle + 10.0f) << "top edge";
+    EXPECT_GT(brightness(image, {0.005f, 0.3f}), middle + 10.0f) << "left edge";
+    EXPECT_LT(brightness(image, {0.3f, 0.005f}), middle - 10.0f) << "bottom edge";
+    EXPECT_LT(brightness(image, {0.995f, 0.3f}), middle - 10.0f) << "right edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SurfaceTextureTest, ::testing::Values(TextureKind::Planks, TextureKind::Plate, TextureKind::Grain),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case TextureKind::Planks: return std::string("Planks");
+                                 case TextureKind::Plate: return std::string("Plate");
+                                 default: return std::string("Grain");
+                             }
+                         });
+
+TEST(SurfaceDetailTest, CratesShowTheirBoardsAndPlatesTheirRivets) {
+    TextureDesc crate = desc(TextureKind::Planks, 4);
+    crate.primary = crate.secondary = kGrey;
+    const Image boards = generateTexture(crate, nullptr);
+    // Four boards between frame boards of 0.1: the gaps at 0.1 + 0.2k.
+    for (float gap : {0.3f, 0.5f, 0.7f}) {
+        EXPECT_LT(brightness(boards, {0.5f, gap}), brightness(boards, {0.5f, gap + 0.1f}) - 20.0f) << gap;
+    }
+    TextureDesc steel = desc(TextureKind::Plate, 4);
+    steel.primary = steel.secondary = kGrey;
+    const Image plate = generateTexture(steel, nullptr);
+    // A rivet in the top-left corner catches the light on its upper left and not beside it.
+    EXPECT_GT(brightness(plate, {0.03f, 0.97f}), brightness(plate, {0.10f, 0.94f}) + 10.0f);
+}
+
+TEST_F(LabelTextTest, SignLettersFillTheSignWhateverItsShape) {
+    for (int squares : {1, 3}) {
+        TextureDesc d = desc(TextureKind::Sign, squares);
+        d.label = squares == 1 ? "0" : "SCORE";
+        const Image image = generateTexture(d, font.get());
+        ASSERT_EQ(image.width, squares * image.height);
+        const Ink ink = inkIn(image, 0.0f, 1.0f);
+        ASSERT_GT(ink.count, 100) << d.label.view();
+        EXPECT_GT(ink.max.x - ink.min.x, image.width * 7 / 10) << d.label.view();
+        EXPECT_NEAR((ink.max.x + ink.min.x) * 0.5f / image.width, 0.5f, 0.03f) << d.label.view();
+    }
+}
+
+TEST_F(LabelTextTest, TwoWordsGoOnTwoLinesUnlessOneLineIsClearlyBigger) {
+    // Runs of rows with ink in the front copy: one a line of text.
+    const auto lines = [&](const char* label) {
+        TextureDesc d = desc(TextureKind::Label);
+        d.label = label;
+        const Image image = generateTexture(d, font.get());
+        int count = 0;
+        bool previous = false;
+        for (int y = image.height * 14 / 100; y < image.height * 86 / 100; ++y) {  // inside the rims' bands
+            bool any = false;
+            for (int x = 0; x < image.width / 2 && !any; ++x) any = image.at(x, y).g >= 200;
+            if (any && !previous) ++count;
+            previous = any;
+        }
+        return count;
+    };
+    EXPECT_EQ(lines("+1 BALL"), 2) << "a long pair of words: two lines";
+    EXPECT_EQ(lines("TIN"), 1);
+    EXPECT_EQ(lines("HIT ME"), 1) << "short words stay on one line";
+}
+
 // ---- descriptions ----
 
 TEST(TextureDescTest, EveryFieldTellsDescriptionsApart) {

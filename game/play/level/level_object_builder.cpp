@@ -79,17 +79,53 @@ engine::TextureDesc pattern(engine::TextureKind kind, vec4 a, vec4 b, int repeat
     return t;
 }
 
+// Stands and props are made of what their scenery is made of: riveted steel in the factory,
+// boards on the quay and the beach, planed wood on the train. The textures are neutral, so the
+// item's own colour tints them (and a hit can still recolour a prop).
+struct Surface {
+    engine::TextureKind kind = engine::TextureKind::None;
+    int repeat = 4;
+    engine::PatternAxis axis = engine::PatternAxis::Vertical;
+    float gloss = 0.2f;
+};
+
+Surface surfaceOf(content::EnvironmentSample environment, const PlacedItem& item) {
+    using engine::TextureKind;
+    using Env = content::EnvironmentSample;
+    const bool factory = environment == Env::Factory;
+    if (item.kind == ItemKind::Stand) {
+        if (factory) return {TextureKind::Plate, 4, engine::PatternAxis::Vertical, 0.45f};
+        if (environment == Env::Train) return {TextureKind::Grain, 3, engine::PatternAxis::Vertical, 0.15f};
+        return {TextureKind::Planks, 4, engine::PatternAxis::Vertical, 0.1f};
+    }
+    const auto shape = item.prop ? item.prop->shape : content::PropShape::Box;
+    if (shape == content::PropShape::Sphere) return {};
+    if (shape == content::PropShape::Cylinder) {
+        if (factory) return {TextureKind::Plate, 6, engine::PatternAxis::Vertical, 0.45f};  // a drum
+        return {TextureKind::Planks, 6, engine::PatternAxis::Horizontal, 0.1f};            // a barrel
+    }
+    if (factory) return {TextureKind::Planks, 3, engine::PatternAxis::Vertical, 0.1f};  // a crate
+    return {TextureKind::Plate, 3, engine::PatternAxis::Vertical, 0.4f};                // a case
+}
+
+Look surfaceLook(vec4 colour, const Surface& surface, std::uint32_t seed) {
+    if (surface.kind == engine::TextureKind::None) return {colour, {}, 0.2f};
+    engine::TextureDesc t = pattern(surface.kind, {1, 1, 1, 1}, {0.68f, 0.68f, 0.68f, 1}, surface.repeat, seed);
+    t.axis = surface.axis;
+    return {colour, t, surface.gloss};
+}
+
 // Ordinary cans come in a few bright labels so a stack reads as separate cans.
 constexpr vec4 kCanColours[] = {
     {0.90f, 0.22f, 0.20f, 1.0f}, {0.15f, 0.45f, 0.90f, 1.0f}, {1.00f, 0.76f, 0.10f, 1.0f},
     {0.95f, 0.50f, 0.10f, 1.0f}, {0.55f, 0.30f, 0.85f, 1.0f},
 };
 
-Look lookOf(const PlacedItem& item, std::size_t index) {
+Look lookOf(const PlacedItem& item, std::size_t index, content::EnvironmentSample environment) {
     switch (item.kind) {
         case ItemKind::Stand:
-            return {item.color ? toColour(*item.color) : vec4(0.50f, 0.55f, 0.58f, 1.0f),
-                    pattern(engine::TextureKind::Noise, {1, 1, 1, 1}, {0.82f, 0.82f, 0.82f, 1}, 6, 11), 0.15f};
+            return surfaceLook(item.color ? toColour(*item.color) : vec4(0.50f, 0.55f, 0.58f, 1.0f),
+                               surfaceOf(environment, item), 11);
         case ItemKind::Can:
             if (item.tag == content::tags::kSpawnCan)
                 return {{1, 1, 1, 1}, canLabel({0.10f, 0.70f, 0.75f, 1.0f}, "HIT ME"), 0.6f};
@@ -104,10 +140,11 @@ Look lookOf(const PlacedItem& item, std::size_t index) {
         case ItemKind::TargetBoard:
             return {{1, 1, 1, 1}, pattern(engine::TextureKind::Stripes, {0.95f, 0.15f, 0.15f, 1}, {1, 1, 1, 1}, 3), 0.3f};
         case ItemKind::Parachute:
-            return {{1, 1, 1, 1}, pattern(engine::TextureKind::Noise, {0.70f, 0.50f, 0.28f, 1}, {0.55f, 0.38f, 0.20f, 1}, 4, 9), 0.1f};
+            return {{1, 1, 1, 1}, pattern(engine::TextureKind::Planks, {0.78f, 0.56f, 0.32f, 1}, {0.55f, 0.38f, 0.20f, 1}, 3, 9), 0.1f};
         case ItemKind::Boss: return {{1, 1, 1, 1}, canLabel({0.45f, 0.15f, 0.65f, 1.0f}, "BOSS"), 0.4f};
         case ItemKind::Prop:
-            return {item.color ? toColour(*item.color) : vec4(0.70f, 0.50f, 0.30f, 1.0f), {}, 0.2f};
+            return surfaceLook(item.color ? toColour(*item.color) : vec4(0.70f, 0.50f, 0.30f, 1.0f),
+                               surfaceOf(environment, item), 5);
         case ItemKind::ParachuteSpawner: return {{0, 0, 0, 0}, {}, 0.0f};
     }
     return {};
@@ -166,7 +203,7 @@ private:
     engine::SharedMaterial materialOf(const PlacedItem& item, std::size_t index) {
         const bool ordinaryCan = item.kind == ItemKind::Can && item.tag != content::tags::kSpawnCan;
         if (ordinaryCan && pieces_.canMaterial && pieces_.canMaterial->mainTexture.textured()) return pieces_.canMaterial;
-        return material(lookOf(item, index));
+        return material(lookOf(item, index, level_.config.environment));
     }
 
     engine::GameObject* place(const PlacedItem& item, std::size_t index, engine::GameObject* parent) {
@@ -204,7 +241,7 @@ private:
 
     // A crate under a striped canopy; the canopy is only for the eye.
     void dressParachute(engine::GameObject& crate, const PlacedItem& item, std::size_t index) {
-        crate.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, material(lookOf(item, index)));
+        crate.AddComponent<engine::MeshRenderer>(engine::MeshShape::Box, material(lookOf(item, index, level_.config.environment)));
         engine::GameObject* canopy = world_.CreateObject("Canopy", &crate);
         canopy->transform().setLocalPosition({0.0f, 0.75f, 0.0f});
         canopy->transform().setLocalScale({1.6f, 0.6f, 1.6f});

@@ -23,13 +23,14 @@ constexpr double kFar = 100.0;  // metres from the level origin a scenery piece 
 
 const KeyList kTopKeys{"sceneries"};
 const KeyList kLookKeys{"name", "sky", "ground", "props", "shelves", "slides"};
-const KeyList kGroundKeys{"color", "secondary", "pattern", "repeat"};
+const KeyList kGroundKeys{"color", "secondary", "pattern", "repeat", "axis"};
 const KeyList kPropKeys{"name", "shape", "position", "size", "rotation", "color", "secondary", "pattern",
-                        "repeat", "label", "solid"};
+                        "repeat", "axis", "label", "solid"};
 const KeyList kShelfKeys{"props", "firstShelf", "secondShelf"};
 const KeyList kSlideKeys{"left", "right"};
 const KeyList kShapes{"box", "cylinder", "sphere"};
-const KeyList kPatterns{"none", "stripes", "checker", "noise", "gradient", "label"};
+const KeyList kPatterns{"none", "stripes", "checker", "noise", "gradient", "label", "planks", "plate", "grain"};
+const KeyList kAxes{"vertical", "horizontal"};
 
 class Reader {
 public:
@@ -73,7 +74,9 @@ public:
         texture = {};
         static constexpr engine::TextureKind kinds[] = {engine::TextureKind::None,     engine::TextureKind::Stripes,
                                                         engine::TextureKind::Checker,  engine::TextureKind::Noise,
-                                                        engine::TextureKind::Gradient, engine::TextureKind::Label};
+                                                        engine::TextureKind::Gradient, engine::TextureKind::Label,
+                                                        engine::TextureKind::Planks,   engine::TextureKind::Plate,
+                                                        engine::TextureKind::Grain};
         if (pattern == 0) {
             colourOut = base;
             return;
@@ -83,6 +86,9 @@ public:
         texture.secondary = second;
         texture.repeat = repeat;
         texture.seed = static_cast<std::uint32_t>(at.size() * 7919u);
+        if (object.contains("axis"))
+            if (auto a = r_.choice(object.at("axis"), memberPlace(at, "axis"), kAxes))
+                texture.axis = *a == 0 ? engine::PatternAxis::Vertical : engine::PatternAxis::Horizontal;
         if (object.contains("label"))
             if (auto l = r_.text(object.at("label"), memberPlace(at, "label"))) texture.label.assign(*l);
     }

@@ -45,6 +45,29 @@ std::string withOneScenery(const std::string& sceneryBody) {
     return all + "]}";
 }
 
+// Crates, drums and benches: the surface patterns a prop names reach its texture, with the
+// direction of its boards.
+TEST(PlayDataFiles, PropsNameTheirSurfacePatternAndItsDirection) {
+    const std::string slides = R"("slides": {"left": {"shape": "box", "position": [0,0,0], "size": [1,1,1]}, "right": {"shape": "box", "position": [0,0,0], "size": [1,1,1]}})";
+    const std::string props = R"("props": [
+        {"shape": "box", "position": [0,0,0], "size": [1,1,1], "color": "#a0703f", "pattern": "planks", "repeat": 3},
+        {"shape": "cylinder", "position": [0,0,0], "size": [1,1,1], "color": "#a0703f", "pattern": "planks", "axis": "horizontal"},
+        {"shape": "box", "position": [0,0,0], "size": [1,1,1], "color": "#6b7580", "pattern": "plate", "repeat": 6},
+        {"shape": "box", "position": [0,0,0], "size": [1,1,1], "color": "#8a5630", "pattern": "grain"}], )";
+    const auto catalogue = SceneryCatalogue::Parse(
+        withOneScenery(R"({"name": "factory", "sky": "#112233", "ground": {"color": "#445566"}, )" + props + slides + "}"),
+        "sceneries.json");
+    const auto& found = catalogue.find("factory")->props;
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[0].texture.kind, engine::TextureKind::Planks);
+    EXPECT_EQ(found[0].texture.repeat, 3);
+    EXPECT_EQ(found[0].texture.axis, engine::PatternAxis::Vertical);
+    EXPECT_EQ(found[1].texture.axis, engine::PatternAxis::Horizontal);
+    EXPECT_EQ(found[2].texture.kind, engine::TextureKind::Plate);
+    EXPECT_EQ(found[3].texture.kind, engine::TextureKind::Grain);
+    for (const auto& prop : found) EXPECT_EQ(prop.colour, glm::vec4(1.0f)) << "the texture carries the colours";
+}
+
 TEST(PlayDataFiles, ABadSceneryFileSaysWhereAndWhat) {
     const std::string slides = R"("slides": {"left": {"shape": "box", "position": [0,0,0], "size": [1,1,1]}, "right": {"shape": "box", "position": [0,0,0], "size": [1,1,1]}})";
     struct Case {
@@ -62,6 +85,8 @@ TEST(PlayDataFiles, ABadSceneryFileSaysWhereAndWhat) {
         {"unknown key", R"({"name": "factory", "sky": "#112233", "ground": {"color": "#445566"}, "fog": 1, )" + slides + "}",
          "/sceneries/0", "fog"},
         {"no slides", R"({"name": "factory", "sky": "#112233", "ground": {"color": "#445566"}})", "/sceneries/0", "slides"},
+        {"unknown axis", R"({"name": "factory", "sky": "#112233", "ground": {"color": "#445566"}, "props": [{"shape": "box", "position": [0,0,0], "size": [1,1,1], "pattern": "planks", "axis": "diagonal"}], )" + slides + "}",
+         "/sceneries/0/props/0/axis", "diagonal"},
     };
     for (const auto& c : cases) {
         const std::string message = complaint([&] { SceneryCatalogue::Parse(withOneScenery(c.body), "sceneries.json"); });

@@ -1,0 +1,51 @@
+#include "game/play/score_board_face.h"
+
+#include <algorithm>
+
+#include "engine/anim/mesh_renderer.h"
+#include "engine/object/reflection.h"
+#include "game/play/game_manager.h"
+
+std::string ScoreBoardFace::TextFor(int knocked, int total) {
+    const auto clamp = [](int n) { return std::to_string(std::clamp(n, 0, 99)); };
+    return clamp(knocked) + "/" + clamp(total);
+}
+
+engine::TextureDesc ScoreBoardFace::GlyphTexture(char c) {
+    engine::TextureDesc t;
+    t.kind = engine::TextureKind::Sign;
+    t.primary = kFace;
+    t.secondary = {0.0f, 0.0f, 0.0f, 1.0f};
+    t.accent = kDigits;
+    t.repeat = 1;
+    t.label = std::string_view(&c, 1);
+    return t;
+}
+
+void ScoreBoardFace::Update() {
+    const GameManager* manager = GameManager::ins.get();
+    if (!manager) return;
+    show(TextFor(manager->totalCansShooted, GameManager::totalTarget));
+}
+
+void ScoreBoardFace::show(const std::string& text) {
+    if (text == shown_) return;
+    shown_ = text;
+    const std::size_t used = std::min(text.size(), cells.size());
+    const float left = centreX - cellPitch * (static_cast<float>(used) - 1.0f) * 0.5f;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        engine::GameObject* cell = cells[i].get();
+        if (!cell) continue;
+        cell->SetActive(i < used);
+        if (i >= used) continue;
+        glm::vec3 p = cell->transform().localPosition();
+        p.x = left + cellPitch * static_cast<float>(i);
+        cell->transform().setLocalPosition(p);
+        if (auto* renderer = cell->GetComponent<engine::MeshRenderer>())
+            renderer->material().mainTexture = GlyphTexture(text[i]);
+    }
+}
+
+void ScoreBoardFace::reflect(engine::Reflector<ScoreBoardFace>& r) {
+    r.field("cells", &ScoreBoardFace::cells).field("cellPitch", &ScoreBoardFace::cellPitch).field("centreX", &ScoreBoardFace::centreX);
+}

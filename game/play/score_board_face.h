@@ -1,0 +1,40 @@
+#pragma once
+// The score board hanging over the stand: the targets knocked down of the level's total
+// ("3/8") in big lit digits, one cell a character, so a few shared digit textures serve every
+// score.
+#include <string>
+#include <vector>
+
+#include "engine/anim/texture_desc.h"
+#include "engine/object/component.h"
+#include "engine/object/game_object.h"
+#include "engine/object/ref.h"
+
+class ScoreBoardFace : public engine::Component {
+    TT_COMPONENT(ScoreBoardFace)
+public:
+    static constexpr int kCells = 5;  // "99/99"
+    static constexpr glm::vec4 kFace{0.09f, 0.12f, 0.15f, 1.0f};
+    static constexpr glm::vec4 kDigits{1.0f, 0.80f, 0.22f, 1.0f};
+
+    // Left to right, each a flat box on the face; the board shows as many as the text needs,
+    // centred on `centreX` (local to the board).
+    std::vector<engine::Ref<engine::GameObject>> cells;
+    float cellPitch = 0.3f;
+    float centreX = 0.0f;
+
+    // "3/8"; counts outside 0..99 are clamped, so the text always fits the cells.
+    static std::string TextFor(int knocked, int total);
+    // The look of one character cell.
+    static engine::TextureDesc GlyphTexture(char c);
+
+    void Update() override;
+    // The text the cells show now.
+    const std::string& shown() const { return shown_; }
+    void show(const std::string& text);
+
+    static void reflect(engine::Reflector<ScoreBoardFace>& r);
+
+private:
+    std::string shown_ = "-";  // nothing shown yet
+};
