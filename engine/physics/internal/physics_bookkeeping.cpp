@@ -14,7 +14,7 @@ BodySlot* PhysicsBookkeeping::addBody(Rigidbody& rb) {
     slot->rigidbody = &rb;
     slot->index = records_.bodies.size();
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &records_.emptyShape, btVector3(1, 1, 1));
-    slot->body = std::make_unique<btRigidBody>(info);
+    slot->body = records_.bodyPool.make(info);
     slot->body->setUserPointer(slot.get());
     if (GameObject* go = rb.gameObject()) {
         slot->body->setWorldTransform(BodyStructure::worldPoseOf(*go));

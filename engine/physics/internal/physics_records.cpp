@@ -31,6 +31,36 @@ btVector3 angularChange(const btRigidBody& body, const btVector3& torque) {
     return r * (local * body.getInvInertiaDiagLocal());
 }
 
+ContactLinks* linksOf(const btCollisionObject* o) {
+    if (!o || !o->getUserPointer()) return nullptr;
+    if (btRigidBody::upcast(o)) return &static_cast<BodySlot*>(o->getUserPointer())->links;
+    auto* s = static_cast<ColliderSlot*>(o->getUserPointer());
+    return s->isStatic ? nullptr : &s->links;
+}
+
+btPersistentManifold* ManifoldDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+    if (listing)
+        for (const btCollisionObject* o : {b0, b1})
+            if (ContactLinks* l = linksOf(o)) l->manifolds.push_back(m);
+    return m;
+}
+
+void ManifoldDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    if (listing)
+        for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()})
+            if (ContactLinks* l = linksOf(o)) {
+                auto& list = l->manifolds;
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (list[i] == manifold) {
+                        list[i] = list.back();
+                        list.pop_back();
+                        break;
+                    }
+            }
+    btCollisionDispatcher::releaseManifold(manifold);
+}
+
 }  // namespace physics_detail
 
 namespace {
@@ -60,8 +90,8 @@ PhysicsRecords::~PhysicsRecords() {
 // still work, Bullet then allocates each further contact pair as it appears.
 btDefaultCollisionConstructionInfo PhysicsRecords::poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 4096;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
     return info;
 }
 

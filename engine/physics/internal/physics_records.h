@@ -14,6 +14,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/internal/rigid_body_pool.h"
+
 namespace engine {
 
 class Collider;
@@ -21,6 +23,20 @@ class Component;
 class GameObject;
 class Rigidbody;
 struct BodySlot;
+struct ColliderSlot;
+struct ContactPair;
+
+// The Bullet manifolds a body or trigger takes part in, kept as Bullet makes and drops them, so
+// the contacts of a step are read from what is awake instead of from every manifold.
+struct ContactLinks {
+    std::vector<const btPersistentManifold*> manifolds;
+};
+
+// One of a collider's touching pairs, with the collider on the other side.
+struct PairLink {
+    const ColliderSlot* other = nullptr;
+    ContactPair* pair = nullptr;
+};
 
 namespace physics_detail {
 
@@ -83,7 +99,10 @@ struct ColliderSlot {
     std::uint64_t signature = 0;
     float volume = 0.0f;
     float innerRadius = 0.0f;
-    int pairCount = 0;
+    // The touching pairs it is part of (owned by the contact tracker).
+    std::vector<PairLink> pairs;
+    // Triggers on bodies only: statics rest, their manifolds are found from the body side.
+    ContactLinks links;
     bool trigger = false;
     bool inWorld = false;
     bool isStatic = false;
@@ -93,7 +112,7 @@ struct ColliderSlot {
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
     std::size_t index = 0;  // in PhysicsRecords::bodies
-    std::unique_ptr<btRigidBody> body;
+    RigidBodyPool::Handle body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderSlot*> solids;    // children of the compound, in order
     std::vector<ColliderSlot*> triggers;  // follow the body
@@ -106,6 +125,7 @@ struct BodySlot {
     btVector3 asleepVelocity{0, 0, 0};  // as the step in which it fell asleep left it
     // The step whose start found the body awake; its pre-step velocity holds only for that step.
     long long awakeForStep = -1;
+    ContactLinks links;
     std::optional<btVector3> movePosition;  // and listed in PhysicsRecords::movers
     std::optional<btQuaternion> moveRotation;
     bool kinematic = false;
@@ -127,14 +147,41 @@ inline ColliderSlot* slotOf(const btCollisionObject* o, int child) {
     return static_cast<ColliderSlot*>(shape->getUserPointer());
 }
 
-// A subclass only to see which manifolds are Bullet's predictive CCD contacts of this step.
+// The links of a body or of a trigger on a body; none for statics and foreign objects.
+ContactLinks* linksOf(const btCollisionObject* o);
+
+// Lists each manifold with the bodies and triggers it joins while it exists. Predictive CCD
+// manifolds live for one step only and are read from the world instead.
+class ManifoldDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    // Off while Bullet makes and drops its predictive manifolds: those of the last step may
+    // name bodies that are gone since.
+    bool listing = true;
+};
+
+// A subclass to see which manifolds are Bullet's predictive CCD contacts of this step.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(ManifoldDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), manifolds_(*dispatcher) {}
     void predictiveManifolds(std::vector<const btPersistentManifold*>& out) const {
         out.clear();
         for (int i = 0; i < m_predictiveManifolds.size(); ++i) out.push_back(m_predictiveManifolds[i]);
     }
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override {
+        manifolds_.listing = false;
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        manifolds_.listing = true;
+    }
+
+private:
+    ManifoldDispatcher& manifolds_;
 };
 
 }  // namespace physics_detail
@@ -149,10 +196,11 @@ struct PhysicsRecords {
 
     // Declared before the Bullet world: the slots hold what the world points to.
     btEmptyShape emptyShape;
+    RigidBodyPool bodyPool;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     btDefaultCollisionConfiguration config{poolSizes()};
-    btCollisionDispatcher dispatcher{&config};
+    physics_detail::ManifoldDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
