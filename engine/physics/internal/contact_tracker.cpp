@@ -56,14 +56,14 @@ void ContactTracker::readEveryManifold() {
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = records_.dispatcher.getManifoldByIndexInternal(i);
         const bool swept = !predictive_.empty() && std::find(predictive_.begin(), predictive_.end(), m) != predictive_.end();
-        readManifold(m, swept);
+        readManifold(m, swept, nullptr);
     }
 }
 
 // Bullet looked only at manifolds with an awake side; those are the awake bodies' and triggers'.
 void ContactTracker::readAwakeManifolds() {
     records_.world.predictiveManifolds(predictive_);
-    for (const btPersistentManifold* m : predictive_) readManifold(m, true);
+    for (const btPersistentManifold* m : predictive_) readManifold(m, true, nullptr);
     const btAlignedObjectArray<btRigidBody*>& moving = records_.world.getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
         const btRigidBody* body = moving[i];
@@ -75,15 +75,23 @@ void ContactTracker::readAwakeManifolds() {
 // Awake bodies and the triggers on bodies: what readAwakeManifolds goes through.
 bool ContactTracker::readFromOwnSide(const btCollisionObject* o) { return o->isActive() && !o->isStaticObject(); }
 
-// A manifold between two such sides is read from its first body's side only.
+// A manifold between two such sides is read from its first body's side only. A manifold whose
+// pair stands needs no closer look: the pair lasts while the manifold has points.
 void ContactTracker::readLinks(ContactLinks& links, const btCollisionObject* self) {
-    for (const btPersistentManifold* m : links.manifolds) {
+    for (LinkedManifold& l : links.manifolds) {
+        const btPersistentManifold* m = l.manifold;
         if (m->getBody1() == self && readFromOwnSide(m->getBody0())) continue;
-        readManifold(m, false);
+        if (knownPair(l)) {
+            if (m->getNumContacts() > 0) l.pair->seenInStep = records_.steps;
+            continue;
+        }
+        readManifold(m, false, &l);
     }
 }
 
-void ContactTracker::readManifold(const btPersistentManifold* m, bool swept) {
+bool ContactTracker::knownPair(const LinkedManifold& l) { return l.pair && l.pair->a && l.pair->generation == l.generation; }
+
+void ContactTracker::readManifold(const btPersistentManifold* m, bool swept, LinkedManifold* link) {
     const int points = m->getNumContacts();
     if (points == 0) return;
     const btCollisionObject* o0 = m->getBody0();
@@ -93,27 +101,30 @@ void ContactTracker::readManifold(const btPersistentManifold* m, bool swept) {
     if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
         float closest = std::numeric_limits<float>::max();
         for (int j = 0; j < points; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
-        noteTouch(slotOf(o0, -1), slotOf(o1, -1), m, 0, swept || closest <= kTouchDistance);
+        noteTouch(slotOf(o0, -1), slotOf(o1, -1), m, 0, swept || closest <= kTouchDistance, link);
         return;
     }
     for (int j = 0; j < points; ++j) {
         const btManifoldPoint& p = m->getContactPoint(j);
-        noteTouch(slotOf(o0, p.m_index0), slotOf(o1, p.m_index1), m, j, swept || p.getDistance() <= kTouchDistance);
+        noteTouch(slotOf(o0, p.m_index0), slotOf(o1, p.m_index1), m, j, swept || p.getDistance() <= kTouchDistance,
+                  nullptr);
     }
 }
 
 // A pair that stood is seen again; anything else may start one.
-void ContactTracker::noteTouch(ColliderSlot* x, ColliderSlot* y, const btPersistentManifold* m, int point, bool touching) {
+void ContactTracker::noteTouch(ColliderSlot* x, ColliderSlot* y, const btPersistentManifold* m, int point, bool touching,
+                               LinkedManifold* link) {
     if (!x || !y || x == y) return;
     if (x->owner && x->owner == y->owner) return;
     if (y->id < x->id) std::swap(x, y);
     if (ContactPair* p = pairOf(x, y)) {
         p->seenInStep = records_.steps;
+        if (link) *link = {m, p, p->generation};
         return;
     }
     // Bullet's order of manifolds (m_index1a is the manifold's place in the dispatcher's list).
     const std::size_t order = static_cast<std::size_t>(m->m_index1a) * kMaxPointsPerManifold + static_cast<std::size_t>(point);
-    fresh_.push_back({x->id, y->id, x, y, m, order, touching});
+    fresh_.push_back({x->id, y->id, x, y, m, link, order, touching});
     freshTouching_ |= touching;
 }
 
@@ -173,7 +184,12 @@ void ContactTracker::queueChanges() {
         bool touching = false;
         while (end < fresh_.size() && fresh_[end].lo == fresh_[i].lo && fresh_[end].hi == fresh_[i].hi)
             touching |= fresh_[end++].touching;
-        if (touching) queueEvent(*openPair(fresh_[i]), true, i, end);
+        if (touching) {
+            ContactPair* p = openPair(fresh_[i]);
+            for (std::size_t k = i; k < end; ++k)
+                if (LinkedManifold* l = fresh_[k].link) *l = {fresh_[k].manifold, p, p->generation};
+            queueEvent(*p, true, i, end);
+        }
         i = end;
     }
 }
@@ -182,7 +198,7 @@ ContactPair* ContactTracker::openPair(const Touch& t) {
     if (freePairs_.empty()) freePairs_.push_back(&pairStore_.emplace_back());
     ContactPair* p = freePairs_.back();
     freePairs_.pop_back();
-    *p = ContactPair{t.lo, t.hi, t.a, t.b, records_.steps};
+    *p = ContactPair{t.lo, t.hi, t.a, t.b, records_.steps, p->generation + 1};
     t.a->pairs.push_back({t.b, p});
     t.b->pairs.push_back({t.a, p});
     ++livePairs_;
@@ -192,7 +208,7 @@ ContactPair* ContactTracker::openPair(const Touch& t) {
 void ContactTracker::closePair(ContactPair* p) {
     unlink(p->a->pairs, p);
     unlink(p->b->pairs, p);
-    *p = ContactPair{};
+    *p = ContactPair{0, 0, nullptr, nullptr, -1, p->generation};
     freePairs_.push_back(p);
     --livePairs_;
 }

@@ -20,6 +20,8 @@ struct ContactPair {
     ColliderSlot* a = nullptr;  // the one with id lo; null while the record is free
     ColliderSlot* b = nullptr;
     long long seenInStep = -1;
+    // Goes up each time the record is reused, so that old references to it can tell.
+    std::uint32_t generation = 0;
 };
 
 class ContactTracker {
@@ -42,6 +44,7 @@ private:
         ColliderSlot* a = nullptr;  // the one with id lo
         ColliderSlot* b = nullptr;
         const btPersistentManifold* manifold = nullptr;
+        LinkedManifold* link = nullptr;  // learns the pair if one opens
         std::size_t order = 0;  // Bullet's order of manifolds and points, whatever order they were read in
         bool touching = false;
     };
@@ -63,8 +66,10 @@ private:
     void readEveryManifold();
     void readAwakeManifolds();
     void readLinks(ContactLinks& links, const btCollisionObject* self);
-    void readManifold(const btPersistentManifold* m, bool swept);
-    void noteTouch(ColliderSlot* x, ColliderSlot* y, const btPersistentManifold* m, int point, bool touching);
+    void readManifold(const btPersistentManifold* m, bool swept, LinkedManifold* link);
+    void noteTouch(ColliderSlot* x, ColliderSlot* y, const btPersistentManifold* m, int point, bool touching,
+                   LinkedManifold* link);
+    static bool knownPair(const LinkedManifold& l);
     ContactPair* pairOf(const ColliderSlot* lo, const ColliderSlot* hi) const;
     void findEveryEndedPair();
     void findEndedPairsOfAwake();

@@ -12,6 +12,7 @@ using namespace physics_detail;
 BodySlot* PhysicsBookkeeping::addBody(Rigidbody& rb) {
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rb;
+    slot->object = rb.gameObject();
     slot->index = records_.bodies.size();
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &records_.emptyShape, btVector3(1, 1, 1));
     slot->body = records_.bodyPool.make(info);

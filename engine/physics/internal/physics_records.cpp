@@ -42,7 +42,7 @@ btPersistentManifold* ManifoldDispatcher::getNewManifold(const btCollisionObject
     btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
     if (listing)
         for (const btCollisionObject* o : {b0, b1})
-            if (ContactLinks* l = linksOf(o)) l->manifolds.push_back(m);
+            if (ContactLinks* l = linksOf(o)) l->manifolds.push_back({m});
     return m;
 }
 
@@ -52,7 +52,7 @@ void ManifoldDispatcher::releaseManifold(btPersistentManifold* manifold) {
             if (ContactLinks* l = linksOf(o)) {
                 auto& list = l->manifolds;
                 for (std::size_t i = 0; i < list.size(); ++i)
-                    if (list[i] == manifold) {
+                    if (list[i].manifold == manifold) {
                         list[i] = list.back();
                         list.pop_back();
                         break;

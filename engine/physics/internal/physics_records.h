@@ -28,8 +28,16 @@ struct ContactPair;
 
 // The Bullet manifolds a body or trigger takes part in, kept as Bullet makes and drops them, so
 // the contacts of a step are read from what is awake instead of from every manifold.
+struct LinkedManifold {
+    const btPersistentManifold* manifold = nullptr;
+    // The pair this manifold (of two single shapes) showed last; valid while the pair record
+    // still has the same generation.
+    ContactPair* pair = nullptr;
+    std::uint32_t generation = 0;
+};
+
 struct ContactLinks {
-    std::vector<const btPersistentManifold*> manifolds;
+    std::vector<LinkedManifold> manifolds;
 };
 
 // One of a collider's touching pairs, with the collider on the other side.
@@ -111,6 +119,7 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    GameObject* object = nullptr;  // the rigidbody's, read here by the pass over every body
     std::size_t index = 0;  // in PhysicsRecords::bodies
     RigidBodyPool::Handle body;
     std::unique_ptr<btCompoundShape> compound;
