@@ -257,6 +257,8 @@ void BodyStructure::applySettings(BodySlot& b) {
     body.setCollisionFlags(flags);
     // Drag is ours, applied exactly each step.
     body.setDamping(0, 0);
+    b.drag = rb.drag();
+    b.angularDrag = rb.angularDrag();
     body.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
     if (rb.useGravity()) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

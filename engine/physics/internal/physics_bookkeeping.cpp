@@ -15,7 +15,7 @@ BodySlot* PhysicsBookkeeping::addBody(Rigidbody& rb) {
     slot->object = rb.gameObject();
     slot->index = records_.bodies.size();
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &records_.emptyShape, btVector3(1, 1, 1));
-    slot->body = records_.bodyPool.make(info);
+    slot->body = records_.bulletBodyPool.make(info);
     slot->body->setUserPointer(slot.get());
     if (GameObject* go = rb.gameObject()) {
         slot->body->setWorldTransform(BodyStructure::worldPoseOf(*go));
@@ -67,6 +67,11 @@ void PhysicsBookkeeping::bodySettingsChanged(BodySlot* slot) {
     }
     structure_.applySettings(*slot);
     if (slot->inWorld && !slot->kinematic) slot->body->activate(true);
+}
+
+void PhysicsBookkeeping::dragChanged(BodySlot* slot) {
+    slot->drag = slot->rigidbody->drag();
+    slot->angularDrag = slot->rigidbody->angularDrag();
 }
 
 void PhysicsBookkeeping::bodyPlacementChanged(BodySlot* slot) { records_.markDirty(slot); }

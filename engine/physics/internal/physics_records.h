@@ -14,7 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/physics/internal/rigid_body_pool.h"
+#include "engine/physics/internal/slot_pool.h"
 
 namespace engine {
 
@@ -121,7 +121,7 @@ struct BodySlot {
     Rigidbody* rigidbody = nullptr;
     GameObject* object = nullptr;  // the rigidbody's, read here by the pass over every body
     std::size_t index = 0;  // in PhysicsRecords::bodies
-    RigidBodyPool::Handle body;
+    SlotPool<btRigidBody>::Handle body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderSlot*> solids;    // children of the compound, in order
     std::vector<ColliderSlot*> triggers;  // follow the body
@@ -137,6 +137,8 @@ struct BodySlot {
     ContactLinks links;
     std::optional<btVector3> movePosition;  // and listed in PhysicsRecords::movers
     std::optional<btQuaternion> moveRotation;
+    // The rigidbody's drag, as last applied: read for every awake body each step.
+    float drag = 0.0f, angularDrag = 0.0f;
     bool kinematic = false;
     bool inWorld = false;
     bool dirty = false;
@@ -205,7 +207,7 @@ struct PhysicsRecords {
 
     // Declared before the Bullet world: the slots hold what the world points to.
     btEmptyShape emptyShape;
-    RigidBodyPool bodyPool;
+    SlotPool<btRigidBody> bulletBodyPool;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     btDefaultCollisionConfiguration config{poolSizes()};

@@ -185,10 +185,9 @@ void TransformSync::applyPendingAndDrag(float step) {
         auto& b = *static_cast<BodySlot*>(body.getUserPointer());
         b.awakeForStep = thisStep;
         body.setUserIndex(stepMark(thisStep));
-        const Rigidbody& rb = *b.rigidbody;
-        if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag() * step));
-        if (rb.angularDrag() > 0)
-            body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag() * step));
+        if (b.drag > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - b.drag * step));
+        if (b.angularDrag > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - b.angularDrag * step));
         b.preStepVelocity = body.getLinearVelocity();
     }
 }
