@@ -9,9 +9,13 @@ namespace physics_detail {
 std::uint64_t signatureOf(const GameObject* o, const GameObject* stopAt) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
     auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-    for (; o && o != stopAt; o = o->parent()) {
+    if (!o || o == stopAt) return h;
+    // A signature is only compared with an earlier one of the same object: its own id adds
+    // nothing (and is one more cache line per body and step).
+    mix(o->transform().changeCount());
+    for (o = o->parent(); o && o != stopAt; o = o->parent()) {
         mix(o->transform().changeCount());
-        // The object's id, not its address: the same run must give the same signatures.
+        // The parent's id, not its address: the same run must give the same signatures.
         mix(o->instanceId());
     }
     return h;
