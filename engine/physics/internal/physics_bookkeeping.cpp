@@ -79,6 +79,7 @@ void PhysicsBookkeeping::bodyPlacementChanged(BodySlot* slot) { records_.markDir
 ColliderSlot* PhysicsBookkeeping::addCollider(Collider& collider) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
+    slot->gameObject = collider.gameObject();
     slot->id = collider.instanceId();
     slot->index = records_.colliders.size();
     ColliderSlot* raw = slot.get();

@@ -94,6 +94,7 @@ btVector3 angularChange(const btRigidBody& body, const btVector3& torque);
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;  // the collider's, read here by the pass over every static
     std::uint64_t id = 0;
     std::size_t index = 0;  // in PhysicsRecords::colliders
     // The body it moves with (as part of its shape, or as a trigger that follows it).

@@ -109,7 +109,7 @@ bool TransformSync::shapeScaleChanged(const BodySlot& b) const {
 }
 
 void TransformSync::pushStatic(ColliderSlot& s) {
-    GameObject& go = *s.collider->gameObject();
+    GameObject& go = *s.gameObject;
     const std::uint64_t sig = signatureOf(&go);
     if (sig == s.signature) return;
     s.signature = sig;
@@ -141,11 +141,11 @@ void TransformSync::moveTriggers(BodySlot& b) {
 }
 
 void TransformSync::writeBack(BodySlot& b) {
-    Transform& t = b.rigidbody->gameObject()->transform();
+    Transform& t = b.object->transform();
     const btTransform& pose = b.body->getWorldTransform();
     t.setPosition(toGlm(pose.getOrigin()));
     t.setRotation(toGlm(pose.getRotation()));
-    b.signature = signatureOf(b.rigidbody->gameObject());
+    b.signature = signatureOf(b.object);
 }
 
 // Only bodies that moved: kinematic bodies sent to a target (first, as they may carry the
