@@ -90,8 +90,9 @@ PhysicsRecords::~PhysicsRecords() {
         if (c->inWorld) world.removeCollisionObject(c->object.get());
 }
 
-// Room for the contacts of a level of a few hundred cans without allocating; bigger scenes
-// still work, Bullet then allocates each further contact pair as it appears.
+// Room for the contacts of a level of a thousand cans (about 2,200 manifolds) in one block;
+// pairs beyond the pool are allocated one by one and scattered, which slowed Bullet's own
+// passes by a few per cent. Bigger scenes still work.
 btDefaultCollisionConstructionInfo PhysicsRecords::poolSizes() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 4096;
