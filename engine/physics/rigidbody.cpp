@@ -91,11 +91,13 @@ void Rigidbody::setMass(float mass) {
 void Rigidbody::setDrag(float drag) {
     if (!acceptNumber(drag, "a drag")) return;
     drag_ = drag < 0.0f ? 0.0f : drag;
+    if (slot_) world_->dragChanged(slot_);
 }
 
 void Rigidbody::setAngularDrag(float angularDrag) {
     if (!acceptNumber(angularDrag, "an angular drag")) return;
     angularDrag_ = angularDrag < 0.0f ? 0.0f : angularDrag;
+    if (slot_) world_->dragChanged(slot_);
 }
 
 void Rigidbody::setUseGravity(bool on) {

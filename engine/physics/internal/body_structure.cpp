@@ -143,6 +143,7 @@ void BodyStructure::placeStatic(ColliderSlot& s) {
     object->setFriction(std::sqrt(c.friction()));
     object->setRestitution(std::sqrt(c.bounciness()));
     object->setWorldTransform(worldPoseOf(*c.gameObject()) * s.offset);
+    object->setUserPointer(&s);
     s.object = std::move(object);
     records_.world.addCollisionObject(s.object.get(), s.trigger ? kStaticTriggerGroup : kStaticGroup,
                                       s.trigger ? kStaticTriggerMask : kStaticMask);
@@ -161,6 +162,7 @@ void BodyStructure::placeTriggerOnBody(ColliderSlot& s, BodySlot& owner) {
     object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     object->forceActivationState(DISABLE_DEACTIVATION);
     object->setWorldTransform(owner.body->getWorldTransform() * s.offset);
+    object->setUserPointer(&s);
     s.object = std::move(object);
     if (owner.inWorld) {
         records_.world.addCollisionObject(s.object.get(), kBodyTriggerGroup, kBodyTriggerMask);
@@ -255,6 +257,8 @@ void BodyStructure::applySettings(BodySlot& b) {
     body.setCollisionFlags(flags);
     // Drag is ours, applied exactly each step.
     body.setDamping(0, 0);
+    b.drag = rb.drag();
+    b.angularDrag = rb.angularDrag();
     body.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
     if (rb.useGravity()) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -16,6 +16,7 @@ namespace {
 // A manifold point this close (or closer) counts as touching; the pair stays touching until
 // Bullet drops its last point, so resting contacts do not flicker between enter and exit.
 constexpr float kTouchDistance = 0.005f;
+constexpr std::size_t kMaxPointsPerManifold = MANIFOLD_CACHE_SIZE;
 
 bool keyLess(std::uint64_t alo, std::uint64_t ahi, std::uint64_t blo, std::uint64_t bhi) {
     return alo != blo ? alo < blo : ahi < bhi;
@@ -23,94 +24,202 @@ bool keyLess(std::uint64_t alo, std::uint64_t ahi, std::uint64_t blo, std::uint6
 
 }  // namespace
 
-void ContactTracker::addTouch(ColliderSlot* x, ColliderSlot* y, const btPersistentManifold* m, bool touching) {
-    if (!x || !y || x == y) return;
-    if (x->owner && x->owner == y->owner) return;
-    Touch t;
-    t.manifold = m;
-    t.touching = touching;
-    const btCollisionObject* ox = m->getBody0();
-    const btCollisionObject* oy = m->getBody1();
-    if (x->id < y->id) {
-        t.lo = x->id, t.hi = y->id, t.a = x, t.b = y, t.objectA = ox, t.objectB = oy;
+void ContactTracker::collect() {
+    events_.clear();
+    contacts_.clear();
+    fresh_.clear();
+    freshTouching_ = false;
+    ended_.clear();
+    // After a change of structure anything may have left or joined the world: read everything.
+    const bool everything = records_.structureChangedSinceContacts;
+    if (everything) {
+        listBodyTriggers();
+        readEveryManifold();
+        findEveryEndedPair();
     } else {
-        t.lo = y->id, t.hi = x->id, t.a = y, t.b = x, t.objectA = oy, t.objectB = ox;
+        readAwakeManifolds();
+        findEndedPairsOfAwake();
     }
-    touches_.push_back(t);
+    queueChanges();
+    records_.structureChangedSinceContacts = false;
 }
 
-void ContactTracker::collectTouches() {
-    touches_.clear();
+void ContactTracker::listBodyTriggers() {
+    bodyTriggers_.clear();
+    for (const auto& s : records_.colliders)
+        if (s->trigger && s->owner && s->inWorld && s->object) bodyTriggers_.push_back(s.get());
+}
+
+void ContactTracker::readEveryManifold() {
     records_.world.predictiveManifolds(predictive_);
     const int n = records_.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = records_.dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        // Nothing changed between two resting sides: their pair stands as it was (see frozen()).
-        if (!o0->isActive() && !o1->isActive()) continue;
         const bool swept = !predictive_.empty() && std::find(predictive_.begin(), predictive_.end(), m) != predictive_.end();
-        if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
-            float closest = std::numeric_limits<float>::max();
-            for (int j = 0; j < points; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
-            addTouch(slotOf(o0, -1), slotOf(o1, -1), m, swept || closest <= kTouchDistance);
-            continue;
-        }
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            addTouch(slotOf(o0, p.m_index0), slotOf(o1, p.m_index1), m, swept || p.getDistance() <= kTouchDistance);
-        }
+        readManifold(m, swept, nullptr);
     }
-    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return keyLess(x.lo, x.hi, y.lo, y.hi); });
 }
 
-void ContactTracker::collect() {
-    events_.clear();
-    contacts_.clear();
-    collectTouches();
-    nextPairs_.clear();
+// Bullet looked only at manifolds with an awake side; those are the awake bodies' and triggers'.
+void ContactTracker::readAwakeManifolds() {
+    records_.world.predictiveManifolds(predictive_);
+    for (const btPersistentManifold* m : predictive_) readManifold(m, true, nullptr);
+    const btAlignedObjectArray<btRigidBody*>& moving = records_.world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody* body = moving[i];
+        if (readFromOwnSide(body)) readLinks(static_cast<BodySlot*>(body->getUserPointer())->links, body);
+    }
+    for (ColliderSlot* t : bodyTriggers_) readLinks(t->links, t->object.get());
+}
+
+// Awake bodies and the triggers on bodies: what readAwakeManifolds goes through.
+bool ContactTracker::readFromOwnSide(const btCollisionObject* o) { return o->isActive() && !o->isStaticObject(); }
+
+// A manifold between two such sides is read from its first body's side only. A manifold whose
+// pair stands needs no closer look: the pair lasts while the manifold has points.
+void ContactTracker::readLinks(ContactLinks& links, const btCollisionObject* self) {
+    for (LinkedManifold& l : links.manifolds) {
+        const btPersistentManifold* m = l.manifold;
+        if (m->getBody1() == self && readFromOwnSide(m->getBody0())) continue;
+        if (knownPair(l)) {
+            if (m->getNumContacts() > 0) l.pair->seenInStep = records_.steps;
+            continue;
+        }
+        readManifold(m, false, &l);
+    }
+}
+
+bool ContactTracker::knownPair(const LinkedManifold& l) { return l.pair && l.pair->a && l.pair->generation == l.generation; }
+
+void ContactTracker::readManifold(const btPersistentManifold* m, bool swept, LinkedManifold* link) {
+    const int points = m->getNumContacts();
+    if (points == 0) return;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    // Nothing changed between two resting sides: their pair stands as it was (see frozen()).
+    if (!o0->isActive() && !o1->isActive()) return;
+    if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
+        float closest = std::numeric_limits<float>::max();
+        for (int j = 0; j < points; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
+        noteTouch(slotOf(o0, -1), slotOf(o1, -1), m, 0, swept || closest <= kTouchDistance, link);
+        return;
+    }
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& p = m->getContactPoint(j);
+        noteTouch(slotOf(o0, p.m_index0), slotOf(o1, p.m_index1), m, j, swept || p.getDistance() <= kTouchDistance,
+                  nullptr);
+    }
+}
+
+// A pair that stood is seen again; anything else may start one.
+void ContactTracker::noteTouch(ColliderSlot* x, ColliderSlot* y, const btPersistentManifold* m, int point, bool touching,
+                               LinkedManifold* link) {
+    if (!x || !y || x == y) return;
+    if (x->owner && x->owner == y->owner) return;
+    if (y->id < x->id) std::swap(x, y);
+    if (ContactPair* p = pairOf(x, y)) {
+        p->seenInStep = records_.steps;
+        if (link) *link = {m, p, p->generation};
+        return;
+    }
+    // Bullet's order of manifolds (m_index1a is the manifold's place in the dispatcher's list).
+    const std::size_t order = static_cast<std::size_t>(m->m_index1a) * kMaxPointsPerManifold + static_cast<std::size_t>(point);
+    fresh_.push_back({x->id, y->id, x, y, m, link, order, touching});
+    freshTouching_ |= touching;
+}
+
+ContactPair* ContactTracker::pairOf(const ColliderSlot* lo, const ColliderSlot* hi) const {
+    const auto& list = lo->pairs.size() <= hi->pairs.size() ? lo->pairs : hi->pairs;
+    const ColliderSlot* other = &list == &lo->pairs ? hi : lo;
+    for (const PairLink& l : list)
+        if (l.other == other) return l.pair;
+    return nullptr;
+}
+
+void ContactTracker::findEveryEndedPair() {
+    for (ContactPair& p : pairStore_) {
+        if (!p.a || p.seenInStep == records_.steps) continue;
+        // Not looked at by Bullet: both sides rest, unless one has left the world meanwhile.
+        if (frozen(*p.a) && frozen(*p.b)) continue;
+        ended_.push_back(&p);
+    }
+}
+
+// A pair with an awake side that no manifold showed this step has ended.
+void ContactTracker::findEndedPairsOfAwake() {
+    const btAlignedObjectArray<btRigidBody*>& moving = records_.world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody* body = moving[i];
+        if (!readFromOwnSide(body)) continue;
+        for (const ColliderSlot* s : static_cast<BodySlot*>(body->getUserPointer())->solids)
+            for (const PairLink& l : s->pairs) noteIfEnded(l.pair);
+    }
+    for (const ColliderSlot* t : bodyTriggers_)
+        for (const PairLink& l : t->pairs) noteIfEnded(l.pair);
+}
+
+void ContactTracker::noteIfEnded(ContactPair* p) {
+    if (p->seenInStep == records_.steps) return;
+    p->seenInStep = records_.steps;  // noted once, though both sides may be awake
+    ended_.push_back(p);
+}
+
+// Events in the order of the pairs' ids, whatever order Bullet keeps its manifolds in.
+void ContactTracker::queueChanges() {
+    if (!freshTouching_) fresh_.clear();
+    if (fresh_.empty() && ended_.empty()) return;
+    std::sort(fresh_.begin(), fresh_.end(), [](const Touch& x, const Touch& y) {
+        return x.lo != y.lo ? x.lo < y.lo : x.hi != y.hi ? x.hi < y.hi : x.order < y.order;
+    });
+    std::sort(ended_.begin(), ended_.end(),
+              [](const ContactPair* x, const ContactPair* y) { return keyLess(x->lo, x->hi, y->lo, y->hi); });
     std::size_t i = 0, j = 0;
-    while (i < touches_.size() || j < pairs_.size()) {
-        const bool haveTouch = i < touches_.size();
-        const bool havePair = j < pairs_.size();
-        if (havePair && (!haveTouch || keyLess(pairs_[j].lo, pairs_[j].hi, touches_[i].lo, touches_[i].hi))) {
-            if (standsStill(pairs_[j])) {
-                nextPairs_.push_back(pairs_[j++]);
-                continue;
-            }
-            queueEvent(pairs_[j], false, 0, 0);
-            --pairs_[j].a->pairCount;
-            --pairs_[j].b->pairCount;
-            ++j;
+    while (i < fresh_.size() || j < ended_.size()) {
+        if (j < ended_.size() && (i == fresh_.size() || keyLess(ended_[j]->lo, ended_[j]->hi, fresh_[i].lo, fresh_[i].hi))) {
+            queueEvent(*ended_[j], false, 0, 0);
+            closePair(ended_[j++]);
             continue;
         }
         std::size_t end = i;
         bool touching = false;
-        while (end < touches_.size() && touches_[end].lo == touches_[i].lo && touches_[end].hi == touches_[i].hi)
-            touching |= touches_[end++].touching;
-        if (havePair && pairs_[j].lo == touches_[i].lo && pairs_[j].hi == touches_[i].hi) {
-            nextPairs_.push_back(pairs_[j++]);
-        } else if (touching) {
-            const Touch& t = touches_[i];
-            Pair p{t.lo, t.hi, t.a, t.b, t.objectA, t.objectB};
-            ++p.a->pairCount;
-            ++p.b->pairCount;
-            nextPairs_.push_back(p);
-            queueEvent(p, true, i, end);
+        while (end < fresh_.size() && fresh_[end].lo == fresh_[i].lo && fresh_[end].hi == fresh_[i].hi)
+            touching |= fresh_[end++].touching;
+        if (touching) {
+            ContactPair* p = openPair(fresh_[i]);
+            for (std::size_t k = i; k < end; ++k)
+                if (LinkedManifold* l = fresh_[k].link) *l = {fresh_[k].manifold, p, p->generation};
+            queueEvent(*p, true, i, end);
         }
         i = end;
     }
-    pairs_.swap(nextPairs_);
-    records_.structureChangedSinceContacts = false;
 }
 
-// A pair Bullet did not look at this step: both sides rest. Only when something was added,
-// removed or rebuilt since the last step can a resting side have left the world meanwhile.
-bool ContactTracker::standsStill(const Pair& p) const {
-    if (records_.structureChangedSinceContacts) return frozen(*p.a) && frozen(*p.b);
-    return !p.objectA->isActive() && !p.objectB->isActive();
+ContactPair* ContactTracker::openPair(const Touch& t) {
+    if (freePairs_.empty()) freePairs_.push_back(&pairStore_.emplace_back());
+    ContactPair* p = freePairs_.back();
+    freePairs_.pop_back();
+    *p = ContactPair{t.lo, t.hi, t.a, t.b, records_.steps, p->generation + 1};
+    t.a->pairs.push_back({t.b, p});
+    t.b->pairs.push_back({t.a, p});
+    ++livePairs_;
+    return p;
+}
+
+void ContactTracker::closePair(ContactPair* p) {
+    unlink(p->a->pairs, p);
+    unlink(p->b->pairs, p);
+    *p = ContactPair{0, 0, nullptr, nullptr, -1, p->generation};
+    freePairs_.push_back(p);
+    --livePairs_;
+}
+
+void ContactTracker::unlink(std::vector<PairLink>& list, const ContactPair* p) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].pair == p) {
+            list[i] = list.back();
+            list.pop_back();
+            return;
+        }
 }
 
 // At rest and still in the world: Bullet skipped its contacts this step, so they stand.
@@ -130,7 +239,7 @@ glm::vec3 ContactTracker::preStepVelocityOf(const ColliderSlot& s) const {
     return b->awakeForStep == records_.steps - 1 ? toGlm(b->asleepVelocity) : glm::vec3(0.0f);
 }
 
-void ContactTracker::queueEvent(const Pair& p, bool enter, std::size_t firstTouch, std::size_t endTouch) {
+void ContactTracker::queueEvent(const ContactPair& p, bool enter, std::size_t firstTouch, std::size_t endTouch) {
     PendingEvent e;
     const bool trigger = p.a->trigger || p.b->trigger;
     e.kind = trigger ? (enter ? EventKind::TriggerEnter : EventKind::TriggerExit)
@@ -147,10 +256,10 @@ void ContactTracker::queueEvent(const Pair& p, bool enter, std::size_t firstTouc
     events_.push_back(std::move(e));
 }
 
-void ContactTracker::copyContacts(const Pair& p, std::size_t firstTouch, std::size_t endTouch) {
+void ContactTracker::copyContacts(const ContactPair& p, std::size_t firstTouch, std::size_t endTouch) {
     const btPersistentManifold* last = nullptr;
     for (std::size_t t = firstTouch; t < endTouch; ++t) {
-        const btPersistentManifold* m = touches_[t].manifold;
+        const btPersistentManifold* m = fresh_[t].manifold;
         if (m == last) continue;
         last = m;
         for (int j = 0; j < m->getNumContacts(); ++j) {
@@ -218,15 +327,7 @@ void ContactTracker::deliverTo(const PendingEvent& e, const Ref<Collider>& self,
 }
 
 void ContactTracker::dropPairsOf(ColliderSlot& s) {
-    if (s.pairCount == 0) return;
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                                [&s](const Pair& p) {
-                                    if (p.a != &s && p.b != &s) return false;
-                                    --p.a->pairCount;
-                                    --p.b->pairCount;
-                                    return true;
-                                }),
-                 pairs_.end());
+    while (!s.pairs.empty()) closePair(s.pairs.back().pair);
 }
 
 }  // namespace engine

@@ -12,9 +12,10 @@ using namespace physics_detail;
 BodySlot* PhysicsBookkeeping::addBody(Rigidbody& rb) {
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rb;
+    slot->object = rb.gameObject();
     slot->index = records_.bodies.size();
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, &records_.emptyShape, btVector3(1, 1, 1));
-    slot->body = std::make_unique<btRigidBody>(info);
+    slot->body = records_.bulletBodyPool.make(info);
     slot->body->setUserPointer(slot.get());
     if (GameObject* go = rb.gameObject()) {
         slot->body->setWorldTransform(BodyStructure::worldPoseOf(*go));
@@ -68,11 +69,17 @@ void PhysicsBookkeeping::bodySettingsChanged(BodySlot* slot) {
     if (slot->inWorld && !slot->kinematic) slot->body->activate(true);
 }
 
+void PhysicsBookkeeping::dragChanged(BodySlot* slot) {
+    slot->drag = slot->rigidbody->drag();
+    slot->angularDrag = slot->rigidbody->angularDrag();
+}
+
 void PhysicsBookkeeping::bodyPlacementChanged(BodySlot* slot) { records_.markDirty(slot); }
 
 ColliderSlot* PhysicsBookkeeping::addCollider(Collider& collider) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &collider;
+    slot->gameObject = collider.gameObject();
     slot->id = collider.instanceId();
     slot->index = records_.colliders.size();
     ColliderSlot* raw = slot.get();

@@ -24,6 +24,7 @@ public:
     void removeBody(BodySlot* slot);
     // Mass, drag, gravity, kinematic, constraints or detection mode changed.
     void bodySettingsChanged(BodySlot* slot);
+    void dragChanged(BodySlot* slot);
     // The body's object was switched on or off.
     void bodyPlacementChanged(BodySlot* slot);
     ColliderSlot* addCollider(Collider& collider);

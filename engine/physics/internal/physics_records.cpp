@@ -9,9 +9,13 @@ namespace physics_detail {
 std::uint64_t signatureOf(const GameObject* o, const GameObject* stopAt) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
     auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-    for (; o && o != stopAt; o = o->parent()) {
+    if (!o || o == stopAt) return h;
+    // A signature is only compared with an earlier one of the same object: its own id adds
+    // nothing (and is one more cache line per body and step).
+    mix(o->transform().changeCount());
+    for (o = o->parent(); o && o != stopAt; o = o->parent()) {
         mix(o->transform().changeCount());
-        // The object's id, not its address: the same run must give the same signatures.
+        // The parent's id, not its address: the same run must give the same signatures.
         mix(o->instanceId());
     }
     return h;
@@ -29,6 +33,36 @@ btVector3 angularChange(const btRigidBody& body, const btVector3& torque) {
     const btMatrix3x3& r = body.getWorldTransform().getBasis();
     const btVector3 local = r.transpose() * torque;
     return r * (local * body.getInvInertiaDiagLocal());
+}
+
+ContactLinks* linksOf(const btCollisionObject* o) {
+    if (!o || !o->getUserPointer()) return nullptr;
+    if (btRigidBody::upcast(o)) return &static_cast<BodySlot*>(o->getUserPointer())->links;
+    auto* s = static_cast<ColliderSlot*>(o->getUserPointer());
+    return s->isStatic ? nullptr : &s->links;
+}
+
+btPersistentManifold* ManifoldDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+    if (listing)
+        for (const btCollisionObject* o : {b0, b1})
+            if (ContactLinks* l = linksOf(o)) l->manifolds.push_back({m});
+    return m;
+}
+
+void ManifoldDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    if (listing)
+        for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()})
+            if (ContactLinks* l = linksOf(o)) {
+                auto& list = l->manifolds;
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (list[i].manifold == manifold) {
+                        list[i] = list.back();
+                        list.pop_back();
+                        break;
+                    }
+            }
+    btCollisionDispatcher::releaseManifold(manifold);
 }
 
 }  // namespace physics_detail
@@ -56,12 +90,13 @@ PhysicsRecords::~PhysicsRecords() {
         if (c->inWorld) world.removeCollisionObject(c->object.get());
 }
 
-// Room for the contacts of a level of a few hundred cans without allocating; bigger scenes
-// still work, Bullet then allocates each further contact pair as it appears.
+// Room for the contacts of a level of a thousand cans (about 2,200 manifolds) in one block;
+// pairs beyond the pool are allocated one by one and scattered, which slowed Bullet's own
+// passes by a few per cent. Bigger scenes still work.
 btDefaultCollisionConstructionInfo PhysicsRecords::poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 4096;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
     return info;
 }
 

@@ -14,6 +14,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/internal/slot_pool.h"
+
 namespace engine {
 
 class Collider;
@@ -21,6 +23,28 @@ class Component;
 class GameObject;
 class Rigidbody;
 struct BodySlot;
+struct ColliderSlot;
+struct ContactPair;
+
+// The Bullet manifolds a body or trigger takes part in, kept as Bullet makes and drops them, so
+// the contacts of a step are read from what is awake instead of from every manifold.
+struct LinkedManifold {
+    const btPersistentManifold* manifold = nullptr;
+    // The pair this manifold (of two single shapes) showed last; valid while the pair record
+    // still has the same generation.
+    ContactPair* pair = nullptr;
+    std::uint32_t generation = 0;
+};
+
+struct ContactLinks {
+    std::vector<LinkedManifold> manifolds;
+};
+
+// One of a collider's touching pairs, with the collider on the other side.
+struct PairLink {
+    const ColliderSlot* other = nullptr;
+    ContactPair* pair = nullptr;
+};
 
 namespace physics_detail {
 
@@ -70,6 +94,7 @@ btVector3 angularChange(const btRigidBody& body, const btVector3& torque);
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;  // the collider's, read here by the pass over every static
     std::uint64_t id = 0;
     std::size_t index = 0;  // in PhysicsRecords::colliders
     // The body it moves with (as part of its shape, or as a trigger that follows it).
@@ -83,7 +108,10 @@ struct ColliderSlot {
     std::uint64_t signature = 0;
     float volume = 0.0f;
     float innerRadius = 0.0f;
-    int pairCount = 0;
+    // The touching pairs it is part of (owned by the contact tracker).
+    std::vector<PairLink> pairs;
+    // Triggers on bodies only: statics rest, their manifolds are found from the body side.
+    ContactLinks links;
     bool trigger = false;
     bool inWorld = false;
     bool isStatic = false;
@@ -92,8 +120,9 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    GameObject* object = nullptr;  // the rigidbody's, read here by the pass over every body
     std::size_t index = 0;  // in PhysicsRecords::bodies
-    std::unique_ptr<btRigidBody> body;
+    SlotPool<btRigidBody>::Handle body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderSlot*> solids;    // children of the compound, in order
     std::vector<ColliderSlot*> triggers;  // follow the body
@@ -106,8 +135,11 @@ struct BodySlot {
     btVector3 asleepVelocity{0, 0, 0};  // as the step in which it fell asleep left it
     // The step whose start found the body awake; its pre-step velocity holds only for that step.
     long long awakeForStep = -1;
+    ContactLinks links;
     std::optional<btVector3> movePosition;  // and listed in PhysicsRecords::movers
     std::optional<btQuaternion> moveRotation;
+    // The rigidbody's drag, as last applied: read for every awake body each step.
+    float drag = 0.0f, angularDrag = 0.0f;
     bool kinematic = false;
     bool inWorld = false;
     bool dirty = false;
@@ -127,14 +159,41 @@ inline ColliderSlot* slotOf(const btCollisionObject* o, int child) {
     return static_cast<ColliderSlot*>(shape->getUserPointer());
 }
 
-// A subclass only to see which manifolds are Bullet's predictive CCD contacts of this step.
+// The links of a body or of a trigger on a body; none for statics and foreign objects.
+ContactLinks* linksOf(const btCollisionObject* o);
+
+// Lists each manifold with the bodies and triggers it joins while it exists. Predictive CCD
+// manifolds live for one step only and are read from the world instead.
+class ManifoldDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    // Off while Bullet makes and drops its predictive manifolds: those of the last step may
+    // name bodies that are gone since.
+    bool listing = true;
+};
+
+// A subclass to see which manifolds are Bullet's predictive CCD contacts of this step.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(ManifoldDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), manifolds_(*dispatcher) {}
     void predictiveManifolds(std::vector<const btPersistentManifold*>& out) const {
         out.clear();
         for (int i = 0; i < m_predictiveManifolds.size(); ++i) out.push_back(m_predictiveManifolds[i]);
     }
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override {
+        manifolds_.listing = false;
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        manifolds_.listing = true;
+    }
+
+private:
+    ManifoldDispatcher& manifolds_;
 };
 
 }  // namespace physics_detail
@@ -149,10 +208,11 @@ struct PhysicsRecords {
 
     // Declared before the Bullet world: the slots hold what the world points to.
     btEmptyShape emptyShape;
+    SlotPool<btRigidBody> bulletBodyPool;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     btDefaultCollisionConfiguration config{poolSizes()};
-    btCollisionDispatcher dispatcher{&config};
+    physics_detail::ManifoldDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     physics_detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -1,6 +1,7 @@
 #include "engine/physics/internal/transform_sync.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/log/log.h"
@@ -12,11 +13,19 @@ namespace engine {
 
 using namespace physics_detail;
 
+namespace {
+
+// The step a body was last found awake at the start of, kept in Bullet's user index of the body.
+// Only compared for equality with the current step, so the wrap after 2^32 steps is harmless.
+int stepMark(long long step) { return static_cast<int>(static_cast<std::uint32_t>(step)); }
+
+}  // namespace
+
 void TransformSync::push(bool beforeStep) {
     for (std::size_t i = 0; i < records_.bodies.size(); ++i) {
         BodySlot& b = *records_.bodies[i];
         if (!b.inWorld) continue;
-        GameObject& go = *b.rigidbody->gameObject();
+        GameObject& go = *b.object;
         if (!go.activeInHierarchy()) {
             records_.markDirty(&b);
             continue;
@@ -100,7 +109,7 @@ bool TransformSync::shapeScaleChanged(const BodySlot& b) const {
 }
 
 void TransformSync::pushStatic(ColliderSlot& s) {
-    GameObject& go = *s.collider->gameObject();
+    GameObject& go = *s.gameObject;
     const std::uint64_t sig = signatureOf(&go);
     if (sig == s.signature) return;
     s.signature = sig;
@@ -132,11 +141,11 @@ void TransformSync::moveTriggers(BodySlot& b) {
 }
 
 void TransformSync::writeBack(BodySlot& b) {
-    Transform& t = b.rigidbody->gameObject()->transform();
+    Transform& t = b.object->transform();
     const btTransform& pose = b.body->getWorldTransform();
     t.setPosition(toGlm(pose.getOrigin()));
     t.setRotation(toGlm(pose.getRotation()));
-    b.signature = signatureOf(b.rigidbody->gameObject());
+    b.signature = signatureOf(b.object);
 }
 
 // Only bodies that moved: kinematic bodies sent to a target (first, as they may carry the
@@ -154,8 +163,9 @@ void TransformSync::pull() {
     for (int i = 0; i < moving.size(); ++i) {
         btRigidBody* body = moving[i];
         if (body->isKinematicObject()) continue;
+        // Read from the body itself: a resting body's slot is not touched at all.
+        if (!body->isActive() && body->getUserIndex() != stepMark(records_.steps)) continue;
         auto& b = *static_cast<BodySlot*>(body->getUserPointer());
-        if (b.awakeForStep != records_.steps && !body->isActive()) continue;
         writeBack(b);
         moveTriggers(b);
         // Fell asleep in this step: the next step starts from here, and Bullet stills it only then.
@@ -174,10 +184,10 @@ void TransformSync::applyPendingAndDrag(float step) {
         if (!body.isActive() || body.isKinematicObject()) continue;
         auto& b = *static_cast<BodySlot*>(body.getUserPointer());
         b.awakeForStep = thisStep;
-        const Rigidbody& rb = *b.rigidbody;
-        if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag() * step));
-        if (rb.angularDrag() > 0)
-            body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag() * step));
+        body.setUserIndex(stepMark(thisStep));
+        if (b.drag > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - b.drag * step));
+        if (b.angularDrag > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - b.angularDrag * step));
         b.preStepVelocity = body.getLinearVelocity();
     }
 }

@@ -300,6 +300,47 @@ TEST_F(PhysicsScene, ARolledBallComesToRest) {
     EXPECT_LT(b->transform().position().z, 15.0f);
 }
 
+// A trigger carried by a kinematic body is always awake; what it passes over sleeps.
+TEST_F(PhysicsScene, ATriggerOnAMovingBodyMeetsAndLeavesASleepingBody) {
+    staticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* b = ball("ball", {0, 0.1f, 0});
+    step(60);
+    ASSERT_TRUE(body(b).IsSleeping());
+    GameObject* carrier = world().CreateObject("carrier");
+    carrier->transform().setPosition({-3, 0.3f, 0});
+    carrier->AddComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* sensor = world().CreateObject("sensor", carrier);
+    sensor->AddComponent<BoxCollider>(glm::vec3(0.5f))->setIsTrigger(true);
+    auto* log = sensor->AddComponent<ContactLog>();
+    for (int i = 0; i < 60; ++i) {
+        body(carrier).MovePosition({-3.0f + 0.1f * static_cast<float>(i + 1), 0.3f, 0});
+        step();
+    }
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"trigger enter ball", "trigger exit ball"}));
+    EXPECT_EQ(physics().touchingPairCount(), 1u) << "only the ball on the floor";
+}
+
+// A stack woken by a blow keeps its resting contacts: no exit and enter again for cans that
+// stayed put, and the pairs of the cans that fell end.
+TEST_F(PhysicsScene, AWokenStackKeepsTheContactsThatStillTouch) {
+    staticBox("stand", {0, 0.5f, 0}, {2.0f, 1.0f, 1.0f});
+    GameObject* left = can("left", {-0.3f, 1.0f + kCanHeight / 2, 0});
+    GameObject* right = can("right", {0.3f, 1.0f + kCanHeight / 2, 0});
+    GameObject* top = can("top", {0.3f, 1.0f + kCanHeight * 1.5f + 0.005f, 0});
+    auto* leftLog = left->AddComponent<ContactLog>();
+    auto* rightLog = right->AddComponent<ContactLog>();
+    step(100);
+    ASSERT_TRUE(body(left).IsSleeping());
+    ASSERT_TRUE(body(top).IsSleeping());
+    const std::size_t resting = physics().touchingPairCount();
+    EXPECT_EQ(resting, 3u);
+    body(top).AddForce({0, 0, 3.0f}, ForceMode::VelocityChange);
+    step(100);
+    EXPECT_EQ(leftLog->calls, (std::vector<std::string>{"enter stand"})) << "left was never touched";
+    EXPECT_EQ(rightLog->calls, (std::vector<std::string>{"enter stand", "enter top", "exit top"}));
+    EXPECT_LT(top->transform().position().y, 1.0f) << "the top can fell off";
+}
+
 std::vector<float> simulateThrowIntoPyramid() {
     Engine engine;
     World& world = engine.world();

@@ -127,6 +127,22 @@ INSTANTIATE_TEST_SUITE_P(Rigidbody, Drag,
                                            // More than the step can take: the body stops, never reverses.
                                            DragCase{100.0f, {0, 0, 0}, {0, 0, 0}}));
 
+// The physics keeps its own copy of the drag: a change on a body in flight counts from the next step.
+TEST_F(PhysicsScene, DragChangedInFlightCountsFromTheNextStep) {
+    GameObject* o = ball("ball", {0, 5, 0}, 0.1f, 1.0f);
+    weightless(o);
+    body(o).setDrag(0.0f);
+    body(o).setVelocity({10, 0, 0});
+    step();
+    expectNear(body(o).velocity(), {10, 0, 0});
+    body(o).setDrag(5.0f);
+    step();
+    expectNear(body(o).velocity(), {9, 0, 0});
+    body(o).setDrag(0.0f);
+    step();
+    expectNear(body(o).velocity(), {9, 0, 0});
+}
+
 struct ExplosionCase {
     const char* name;
     glm::vec3 body;
