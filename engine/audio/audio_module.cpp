@@ -7,7 +7,8 @@
 
 namespace engine {
 
-AudioModule::AudioModule(Engine& engine) : AudioModule(engine, openAudioOutput(!engine.headless())) {}
+AudioModule::AudioModule(Engine& engine)
+    : AudioModule(engine, openAudioOutput(engine.headless() ? AudioDeviceOpener{} : engine.options().audioDevice)) {}
 
 AudioModule::AudioModule(Engine& engine, std::shared_ptr<AudioOutput> output)
     : engine_(engine), output_(output ? std::move(output) : makeSilentAudioOutput()) {
