@@ -38,12 +38,19 @@ const vec2 kAnchorPoints[] = {{0.5f, 0.5f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0
                               {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
 const KeyList kFileKeys = {"colours", "pictures", "styles", "templates", "screens"};
 
-KeyList allowedFor(WidgetKind kind) {
-    KeyList keys = kStructural;
-    keys.insert(keys.end(), kCommon.begin(), kCommon.end());
-    const KeyList& own = kKindKeys[static_cast<std::size_t>(kind)];
-    keys.insert(keys.end(), own.begin(), own.end());
-    return keys;
+// Built once: every widget asks for its kind's list.
+const KeyList& allowedFor(WidgetKind kind) {
+    static const std::vector<KeyList> byKind = [] {
+        std::vector<KeyList> lists;
+        for (const KeyList& own : kKindKeys) {
+            KeyList keys = kStructural;
+            keys.insert(keys.end(), kCommon.begin(), kCommon.end());
+            keys.insert(keys.end(), own.begin(), own.end());
+            lists.push_back(std::move(keys));
+        }
+        return lists;
+    }();
+    return byKind[static_cast<std::size_t>(kind)];
 }
 
 KeyList everyWidgetKey() {
@@ -161,8 +168,9 @@ private:
     // "${name}" in texts becomes the template's argument; a text that is only "${name}" takes
     // the argument whole (a number, a list).
     Json substitute(const Json& value, const Json& params, const Source& at) {
+        if (!hasPlaceholder(value)) return value;
         if (value.is_string()) {
-            const std::string text = value.get<std::string>();
+            const std::string& text = value.get_ref<const std::string&>();
             std::string out;
             std::size_t i = 0;
             while (i < text.size()) {
@@ -199,6 +207,13 @@ private:
             return out;
         }
         return value;
+    }
+
+    static bool hasPlaceholder(const Json& value) {
+        if (value.is_string()) return value.get_ref<const std::string&>().find("${") != std::string::npos;
+        if (value.is_array() || value.is_object())
+            return std::any_of(value.begin(), value.end(), [](const Json& v) { return hasPlaceholder(v); });
+        return false;
     }
 
     // ---- colours and pictures ------------------------------------------------------------
@@ -411,10 +426,10 @@ private:
 
     class Fields {
     public:
-        Fields(Parser& parser, std::vector<Layer> layers) : parser_(parser), layers_(std::move(layers)) {}
+        Fields(Parser& parser, const std::vector<Layer>& layers) : parser_(parser), layers_(layers) {}
         std::optional<Found> get(std::string_view key) const {
             for (const auto& layer : layers_) {
-                const auto it = layer.object->find(std::string(key));
+                const auto it = layer.object->find(key);
                 if (it == layer.object->end()) continue;
                 const Source at = member(layer.source, key);
                 return Found{parser_.substitute(*it, layer.params, at), at};
@@ -425,7 +440,7 @@ private:
 
     private:
         Parser& parser_;
-        std::vector<Layer> layers_;
+        const std::vector<Layer>& layers_;
     };
 
     std::optional<float> number(const Found& f, double lo, double hi) {
@@ -526,7 +541,7 @@ private:
     }
 
     void checkKeys(const Fields& fields, WidgetKind kind) {
-        const KeyList allowed = allowedFor(kind);
+        const KeyList& allowed = allowedFor(kind);
         static const KeyList all = everyWidgetKey();
         for (const auto& layer : fields.layers()) {
             for (const auto& [key, v] : layer.object->items()) {
@@ -803,7 +818,7 @@ private:
             default: break;
         }
         // A field the kind does not have is reported above and read no further.
-        const KeyList allowed = allowedFor(spec.kind);
+        const KeyList& allowed = allowedFor(spec.kind);
         auto field = [&](std::string_view key) -> std::optional<Found> {
             if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return std::nullopt;
             return fields.get(key);
