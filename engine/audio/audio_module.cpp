@@ -1,5 +1,7 @@
 #include "engine/audio/audio_module.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_snapshot.h"
 #include "engine/audio/silent_audio_output.h"
 #include "engine/automation/driver.h"
