@@ -11,8 +11,12 @@ namespace game::content {
 engine::Component* ScreenWiring::nearest(const std::string& type) const {
     for (const engine::GameObject* o = gameObject(); o; o = o->parent())
         if (engine::Component* c = o->GetComponentByTypeName(type)) return c;
-    const auto found = gameObject()->world().FindComponentsByTypeName(type, true);
-    return found.empty() ? nullptr : found.front();
+    // Else the first anywhere in the world, inactive ones too, without listing every match.
+    engine::Component* first = nullptr;
+    gameObject()->world().ForEachObject([&](engine::GameObject& o) {
+        if (!first) first = o.GetComponentByTypeName(type);
+    });
+    return first;
 }
 
 engine::Component* ScreenWiring::callTarget(const CallSpec& call) const {
