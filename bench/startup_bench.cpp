@@ -1,6 +1,7 @@
 // Start-up: the real binary from exec to its first menu frame headless, and the content checks
 // it runs on the way (screens, level lists, match files), each on its own.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,13 +46,20 @@ public:
         out_ = ::fdopen(toChild[1], "w");
         in_ = ::fdopen(fromChild[0], "r");
     }
-    ~DrivenGame() {
+    ~DrivenGame() { finish(); }
+
+    // Closes its input and waits for it; the processor time the whole run took, in ms.
+    double finish() {
         if (out_) std::fclose(out_);
         if (in_) std::fclose(in_);
-        if (pid_ > 0) {
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
+        out_ = in_ = nullptr;
+        if (pid_ <= 0) return 0.0;
+        int status = 0;
+        rusage usage{};
+        ::wait4(pid_, &status, 0, &usage);
+        pid_ = -1;
+        const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
     }
     DrivenGame(const DrivenGame&) = delete;
     DrivenGame& operator=(const DrivenGame&) = delete;
@@ -93,6 +101,7 @@ void BM_StartupHeadlessToMenu(benchmark::State& state) {
         return;
     }
     double totalMs = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         const auto start = StartClock::now();
         DrivenGame game(dir);
@@ -107,8 +116,13 @@ void BM_StartupHeadlessToMenu(benchmark::State& state) {
             break;
         }
         game.ask(R"({"cmd":"quit"})");
+        cpuMs += game.finish();
     }
-    state.counters["to_menu_ms"] = state.iterations() ? totalMs / static_cast<double>(state.iterations()) : 0.0;
+    const double runs = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+    state.counters["to_menu_ms"] = totalMs / runs;
+    // Processor time of the whole run (start, menu, quit) on every thread: less shaken by a busy
+    // machine than the wall time above.
+    state.counters["cpu_ms"] = cpuMs / runs;
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartupHeadlessToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);

@@ -1,6 +1,7 @@
 #include "game/content/screen_library.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -62,11 +63,18 @@ KeyList everyWidgetKey() {
 
 std::string kindName(WidgetKind kind) { return std::string(kKindNames[static_cast<std::size_t>(kind)]); }
 
-// Where a part of a file is, and through which template it was reached.
+const std::string& noText() {
+    static const std::string empty;
+    return empty;
+}
+
+// Where a part of a file is, and through which template it was reached. The file's label and
+// the template note are kept by the parser for its whole run: a Source is made for every field
+// read, and only the place is its own.
 struct Source {
-    std::string file;
+    const std::string* file = &noText();
     std::string place;
-    std::string via;  // " (template \"card\", used at /screens/x)"
+    const std::string* via = &noText();  // " (template \"card\", used at /screens/x)"
 };
 
 struct Named {
@@ -97,17 +105,17 @@ public:
         try {
             doc = Json::parse(file.text);
         } catch (const Json::parse_error& e) {
-            fail({file.label, "/", ""}, std::string("not valid JSON: ") + e.what());
+            fail({&file.label, "/"}, std::string("not valid JSON: ") + e.what());
             return;
         }
         keep.push_back(std::move(doc));
         const Json& d = keep.back();
         if (!d.is_object()) {
-            fail({file.label, "/", ""}, "expected an object with " + quotedList(kFileKeys) + ", got " + describeValue(d));
+            fail({&file.label, "/"}, "expected an object with " + quotedList(kFileKeys) + ", got " + describeValue(d));
             return;
         }
         for (const auto& [key, value] : d.items()) {
-            const Source at{file.label, memberPlace("", key), ""};
+            const Source at{&file.label, memberPlace("", key)};
             if (std::find(kFileKeys.begin(), kFileKeys.end(), key) == kFileKeys.end()) {
                 unknownKey(at, key, kFileKeys, "a screen file");
                 continue;
@@ -119,9 +127,9 @@ public:
             auto& table = key == "colours" ? colours_ : key == "pictures" ? pictures_ : key == "styles" ? styles_
                           : key == "templates" ? templates_ : screens_;
             for (const auto& [name, entry] : value.items()) {
-                const Source where{file.label, memberPlace(at.place, name), ""};
+                const Source where{&file.label, memberPlace(at.place, name)};
                 if (const auto it = table.find(name); it != table.end()) {
-                    fail(where, "\"" + name + "\" is defined twice (also at " + it->second.source.file + ": " +
+                    fail(where, "\"" + name + "\" is defined twice (also at " + *it->second.source.file + ": " +
                                     it->second.source.place + ")");
                     continue;
                 }
@@ -148,7 +156,7 @@ public:
 
 private:
     void fail(const Source& at, const std::string& problem) {
-        errors_.push_back({at.file, (at.place.empty() ? "/" : at.place) + at.via, problem});
+        errors_.push_back({*at.file, (at.place.empty() ? "/" : at.place) + *at.via, problem});
     }
 
     static Source member(const Source& at, std::string_view key) { return {at.file, memberPlace(at.place, key), at.via}; }
@@ -383,7 +391,7 @@ private:
             }
         }
         Source templateAt = it->second.source;
-        templateAt.via = " (template \"" + name + "\", used at " + at.place + at.via + ")";
+        templateAt.via = &vias_.emplace_back(" (template \"" + name + "\", used at " + at.place + *at.via + ")");
         return templateLayers(*it->second.value, templateAt, inner, depth + 1, layers);
     }
 
@@ -578,7 +586,7 @@ private:
             const Source at = list.value.is_array() ? element(list.source, i) : list.source;
             const Json& item = items[i];
             CallSpec call;
-            call.place = at.place + at.via;
+            call.place = at.place + *at.via;
             Found target{item, at};
             Json argument;
             bool hasArgument = false;
@@ -661,7 +669,7 @@ private:
                 fail(at, tm->first + "." + tm->second + " holds a " + field->kind + ", not an object");
                 continue;
             }
-            spec.fills.push_back(FillSpec{tm->first, tm->second, at.place + at.via});
+            spec.fills.push_back(FillSpec{tm->first, tm->second, at.place + *at.via});
         }
     }
 
@@ -674,7 +682,7 @@ private:
             const Source at = element(list.source, i);
             const Json& item = list.value[i];
             ComponentSpec c;
-            c.place = at.place + at.via;
+            c.place = at.place + *at.via;
             Found typeName{item, at};
             const Json* values = nullptr;
             if (item.is_object()) {
@@ -779,7 +787,7 @@ private:
     WidgetSpec widget(const Json& j, const Source& at, const Json& params, const std::string& keyName, int depth,
                       bool topLevel, std::vector<SlotChildren>* slots = nullptr) {
         WidgetSpec spec;
-        spec.place = at.place + at.via;
+        spec.place = at.place + *at.via;
         if (!j.is_object()) {
             fail(at, "expected a widget object, got " + describeValue(j));
             return spec;
@@ -912,6 +920,7 @@ private:
     std::map<std::string, vec4> resolvedColours_;
     std::map<std::string, engine::Sprite> resolvedPictures_;
     std::set<std::string> resolving_;
+    std::deque<std::string> vias_;  // every Source's template note; a deque keeps them in place
 };
 
 std::map<std::string, WidgetSpec, std::less<>> parseAll(const std::vector<ScreenFile>& files,
