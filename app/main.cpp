@@ -9,22 +9,21 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/window_module.h"
 #include "bot/autoplay.h"
 #include "engine/automation/driver.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/window_app.h"
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/engine.h"
 #include "game/scenes/game_setup.h"
 
-#if defined(TINTOSS_HAS_RENDER) && __has_include("engine/render/window_app.h")
-#include "engine/render/window_app.h"
-#define TINTOSS_WINDOW 1
-#endif
 
 namespace {
 
@@ -123,8 +122,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The window layer is loaded only for a windowed run; without it the game runs headless.
+    std::unique_ptr<app::WindowModule> window;
+    if (!cmd.headless) {
+        std::string error;
+        window = app::WindowModule::Load(error);
+        if (!window) std::cerr << "tintoss: " << error << "; running headless\n";
+    }
+
     engine::EngineOptions options;
-    options.headless = cmd.headless;
+    options.headless = cmd.headless || !window;
+    if (window) options.audioDevice = window->entry().openAudioDevice;
     options.seed = cmd.seed;
     options.dataDir = dataDir;
     options.headlessFps = cmd.fps;
@@ -145,14 +153,9 @@ int main(int argc, char** argv) {
         engine.module<engine::AutomationDriver>()->Serve(std::cin, std::cout);
         return 0;
     }
-    if (cmd.headless) return runHeadless(engine, cmd);
-#ifdef TINTOSS_WINDOW
-    const int windowed = engine::RunWindowApp(engine, cmd, [&engine] { StartGame(engine); });
+    if (!window) return runHeadless(engine, cmd);
+    const int windowed = window->entry().runWindowApp(engine, cmd, [&engine] { StartGame(engine); });
     if (windowed != engine::kWindowUnavailable) return windowed;
     std::cerr << "tintoss: no window could be opened; running headless\n";
     return runHeadless(engine, cmd);
-#else
-    std::cerr << "tintoss: built without a window; running headless\n";
-    return runHeadless(engine, cmd);
-#endif
 }

@@ -41,6 +41,9 @@ HEADLINES = [
     ("BM_LayoutPass500", "real_time", "UI layout pass, 500 widgets, us", None, False),
     ("BM_MixFullVoices", "x_realtime", "audio mix, x real time", None, True),
     ("BM_LevelFrame", "fps", "windowed level frame, fps", None, True),
+    ("BM_StartupHeadlessToMenu", "to_menu_ms", "start-up headless to the menu, ms", 20, False),
+    ("BM_LoadScreensAndSceneSettings", "real_time", "start-up check of the screens, us", None, False),
+    ("BM_LoadLevelLibrary", "real_time", "start-up check of the level lists, us", None, False),
 ]
 
 results = []

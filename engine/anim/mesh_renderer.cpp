@@ -1,4 +1,5 @@
 #include "engine/anim/mesh_renderer.h"
+#include "engine/object/reflector.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animation_module.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_module.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_snapshot.h"
 #include "engine/audio/silent_audio_output.h"
 #include "engine/automation/driver.h"
@@ -7,7 +9,8 @@
 
 namespace engine {
 
-AudioModule::AudioModule(Engine& engine) : AudioModule(engine, openAudioOutput(!engine.headless())) {}
+AudioModule::AudioModule(Engine& engine)
+    : AudioModule(engine, openAudioOutput(engine.headless() ? AudioDeviceOpener{} : engine.options().audioDevice)) {}
 
 AudioModule::AudioModule(Engine& engine, std::shared_ptr<AudioOutput> output)
     : engine_(engine), output_(output ? std::move(output) : makeSilentAudioOutput()) {

@@ -17,7 +17,7 @@ class Engine;
 
 class AudioModule : public EngineModule {
 public:
-    // A device for a windowed engine, the recorder for a headless one.
+    // The options' device for a windowed engine, the recorder for a headless one.
     explicit AudioModule(Engine& engine);
     AudioModule(Engine& engine, std::shared_ptr<AudioOutput> output);
 

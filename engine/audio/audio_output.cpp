@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/sdl_audio_output.h"
 #include "engine/audio/silent_audio_output.h"
 #include "engine/log/log.h"
 
@@ -153,9 +152,9 @@ void AudioOutput::setMuted(bool muted) {
     muteDevice(muted);
 }
 
-std::shared_ptr<AudioOutput> openAudioOutput(bool wantDevice, const ClipBank& bank) {
-    if (wantDevice) {
-        if (auto device = openSdlAudioOutput(bank)) return device;
+std::shared_ptr<AudioOutput> openAudioOutput(const AudioDeviceOpener& device, const ClipBank& bank) {
+    if (device) {
+        if (auto opened = device(bank)) return opened;
         Log::warning("audio: no sound device; the game goes on silently");
     }
     return makeSilentAudioOutput(bank);

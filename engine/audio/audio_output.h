@@ -1,5 +1,5 @@
 #pragma once
-// Where sound goes. Two kinds: the SDL device (when one opens) and a silent recorder
+// Where sound goes. Two kinds: the SDL device (a windowed run, when one opens) and a silent recorder
 // (headless, or no device). Both keep the same record of what was played, so tests and the
 // automation driver see the same thing whichever is in use.
 //
@@ -8,6 +8,7 @@
 // (the window lost focus) nothing sounds and that time stands still.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
@@ -119,7 +120,10 @@ private:
     bool muted_ = false;
 };
 
-// The device when one is wanted and opens, else the silent recorder.
-std::shared_ptr<AudioOutput> openAudioOutput(bool wantDevice, const ClipBank& bank = ClipBank::shared());
+// Opens a real sound device, null when none opens (the window layer has one).
+using AudioDeviceOpener = std::function<std::shared_ptr<AudioOutput>(const ClipBank&)>;
+
+// The device when one is given and opens, else the silent recorder.
+std::shared_ptr<AudioOutput> openAudioOutput(const AudioDeviceOpener& device, const ClipBank& bank = ClipBank::shared());
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/transform.h"
 #include "engine/runtime/engine.h"
 

@@ -1,5 +1,7 @@
 #include "engine/automation/clock_commands.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/automation/driver.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/engine.h"

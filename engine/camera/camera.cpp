@@ -6,6 +6,7 @@
 
 #include "engine/camera/camera_module.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {

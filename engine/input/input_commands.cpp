@@ -2,6 +2,7 @@
 // and ask what the main camera's ray would hit.
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/automation/driver.h"

@@ -6,6 +6,7 @@
 
 #include "engine/input/input_module.h"
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {

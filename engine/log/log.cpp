@@ -5,12 +5,15 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
 
-// The log is the one process-wide sink: every layer writes to it and the driver reads it.
+// The log is the one process-wide sink: every layer writes to it and the driver reads it, from
+// whichever thread (start-up checks content on a second one).
 struct LogState {
+    std::mutex mutex;
     std::deque<LogLine> lines;
     std::size_t firstIndex = 0;
     std::size_t next = 0;
@@ -38,6 +41,7 @@ const char* logLevelName(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
+    const std::lock_guard lock(s.mutex);
     LogLine line{s.next++, level, std::string(text)};
     if (s.echo) {
         std::cerr << '[' << logLevelName(level) << "] " << line.text << '\n';
@@ -55,25 +59,37 @@ void Log::write(LogLevel level, std::string_view text) {
 
 std::vector<LogLine> Log::since(std::size_t since) {
     auto& s = state();
+    const std::lock_guard lock(s.mutex);
     std::vector<LogLine> out;
     std::size_t start = since > s.firstIndex ? since - s.firstIndex : 0;
     for (std::size_t i = start; i < s.lines.size(); ++i) out.push_back(s.lines[i]);
     return out;
 }
 
-std::size_t Log::count() { return state().next; }
+std::size_t Log::count() {
+    auto& s = state();
+    const std::lock_guard lock(s.mutex);
+    return s.next;
+}
 
 bool Log::openFile(const std::string& path) {
     auto f = std::make_unique<std::ofstream>(path, std::ios::app);
     if (!*f) return false;
-    state().file = std::move(f);
+    auto& s = state();
+    const std::lock_guard lock(s.mutex);
+    s.file = std::move(f);
     return true;
 }
 
-void Log::setEcho(bool toStderr) { state().echo = toStderr; }
+void Log::setEcho(bool toStderr) {
+    auto& s = state();
+    const std::lock_guard lock(s.mutex);
+    s.echo = toStderr;
+}
 
 void Log::clear() {
     auto& s = state();
+    const std::lock_guard lock(s.mutex);
     s.firstIndex = s.next;
     s.lines.clear();
 }

@@ -1,6 +1,7 @@
 #include "engine/object/component.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 
@@ -55,5 +56,25 @@ int Component::StartCoroutine(Coroutine sequence) {
 }
 void Component::StopCoroutine(int id) { engine().scheduler().stopCoroutine(this, id); }
 void Component::StopAllCoroutines() { engine().scheduler().stopAllCoroutines(this); }
+
+namespace detail {
+
+void addEnabledField(TypeInfo& info, Component* (*asComponent)(void*)) {
+    FieldInfo f;
+    f.name = "enabled";
+    f.kind = JsonCodec<bool>::kind();
+    f.get = [asComponent](const void* self) {
+        return JsonCodec<bool>::encode(asComponent(const_cast<void*>(self))->enabled());
+    };
+    f.set = [asComponent](void* self, const Json& j) { asComponent(self)->setEnabled(JsonCodec<bool>::decode(j)); };
+    info.fields.push_back(std::move(f));
+}
+
+void copyReflectedFields(const TypeInfo& info, void* to, const void* from) {
+    for (const auto& f : info.fields)
+        if (f.set && f.kind != "ref") f.set(to, f.get(from));
+}
+
+}  // namespace detail
 
 }  // namespace engine

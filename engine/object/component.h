@@ -105,14 +105,22 @@ private:
 template <class T>
 void reflectBase(Reflector<T>&) {}
 
+namespace detail {
+// The parts of a type's reflection that handle JSON values, out of line so that this header
+// needs no more of JSON than its name.
+// The "enabled" field every component has; asComponent turns the reflected pointer into it.
+void addEnabledField(TypeInfo& info, Component* (*asComponent)(void*));
+// Every reflected field of from, written into to (objects of the same type), references left.
+void copyReflectedFields(const TypeInfo& info, void* to, const void* from);
+}  // namespace detail
+
 template <class T>
 const TypeInfo& typeInfoOf() {
     static const TypeInfo info = [] {
         TypeInfo t;
         t.name = T::kTypeName;
+        detail::addEnabledField(t, [](void* self) -> Component* { return static_cast<T*>(self); });
         Reflector<T> r(t);
-        r.property("enabled", std::function<bool(const T&)>([](const T& c) { return c.enabled(); }),
-                   std::function<void(T&, bool)>([](T& c, bool v) { c.setEnabled(v); }));
         if constexpr (requires(Reflector<T>& rr) { T::reflect(rr); }) T::reflect(r);
         return t;
     }();
@@ -125,8 +133,7 @@ std::unique_ptr<Component> cloneOf(const T& self) {
         return std::make_unique<T>(self);
     } else {
         auto copy = std::make_unique<T>();
-        for (const auto& f : typeInfoOf<T>().fields)
-            if (f.set && f.kind != "ref") f.set(copy.get(), f.get(&self));
+        detail::copyReflectedFields(typeInfoOf<T>(), static_cast<void*>(copy.get()), static_cast<const void*>(&self));
         return copy;
     }
 }

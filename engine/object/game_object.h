@@ -126,21 +126,6 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_ ? owner_->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 
-template <class T>
-Ref<T> JsonCodec<Ref<T>>::decode(const Json& j) {
-    if (j.is_null()) return {};
-    if (!j.is_string()) throw ReflectionError("expected an object path or null");
-    GameObject* o = resolveRefPath(j.get<std::string>());
-    if (!o) throw ReflectionError("no object at path '" + j.get<std::string>() + "'");
-    if constexpr (std::is_base_of_v<GameObject, T>) {
-        return Ref<T>(o);
-    } else {
-        T* c = o->GetComponent<T>();
-        if (!c) throw ReflectionError("object '" + j.get<std::string>() + "' has no such component");
-        return Ref<T>(c);
-    }
-}
-
 // The usual engine verbs; each routes through the object's world.
 void Destroy(Object* target, float delay = 0.0f);
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,

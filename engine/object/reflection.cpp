@@ -1,6 +1,7 @@
 #include "engine/object/reflection.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 

@@ -1,4 +1,5 @@
 #include "engine/physics/cylinder_collider.h"
+#include "engine/object/reflector.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/internal/physics_bookkeeping.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"

@@ -1,4 +1,5 @@
 #include "engine/physics/sphere_collider.h"
+#include "engine/object/reflector.h"
 
 namespace engine {
 

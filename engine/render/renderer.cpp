@@ -636,7 +636,11 @@ std::unique_ptr<Renderer> Renderer::create(Window& window) {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-void Renderer::draw(const RenderScene& scene, glm::ivec2 framebufferSize) { impl_->draw(scene, framebufferSize); }
+void Renderer::draw(const RenderScene& scene, glm::ivec2 framebufferSize) {
+    // Textures the last frame made (the UI's too) get their mipmaps now, not while it waited.
+    impl_->textures.bakeMipmaps();
+    impl_->draw(scene, framebufferSize);
+}
 void Renderer::setRenderScale(float scale) { impl_->renderScale = std::clamp(scale, 0.25f, 1.0f); }
 float Renderer::renderScale() const { return impl_->renderScale; }
 TextureCache& Renderer::textures() { return impl_->textures; }

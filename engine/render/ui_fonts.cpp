@@ -9,6 +9,15 @@ namespace {
 
 bool readable(const char* path) { return std::ifstream(path, std::ios::binary).good(); }
 
+// Sideways oversampling sharpens small text only; the big sizes fill most of the atlas, which
+// the first frame waits for, and gain nothing from it.
+ImFontConfig configFor(float size) {
+    ImFontConfig config;
+    config.OversampleH = size < 40.0f ? 2 : 1;
+    config.OversampleV = 1;
+    return config;
+}
+
 }  // namespace
 
 bool UiFonts::load(float pixelRatio) {
@@ -22,13 +31,12 @@ bool UiFonts::load(float pixelRatio) {
         bold_.fill(fallback);
         return false;
     }
-    ImFontConfig config;
-    config.OversampleH = 2;
-    config.OversampleV = 1;
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
+        const ImFontConfig config = configFor(kSizes[i]);
         regular_[i] = io.Fonts->AddFontFromFileTTF(kUiFontPath, kSizes[i] * ratio, &config);
     }
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
+        const ImFontConfig config = configFor(kSizes[i]);
         bold_[i] = io.Fonts->AddFontFromFileTTF(kUiBoldFontPath, kSizes[i] * ratio, &config);
     }
     return true;

@@ -60,9 +60,11 @@ private:
     void followScreenSize();
     void drawFrame();
     void afterDrawing();
+    void afterFirstFrame();
     std::string writeScreenshot(const std::string& path, int& width, int& height);
     void shutDown();
     double realtime() const { return engine_.clock().realtimeSinceStartup(); }
+    double sinceOpening() const { return std::chrono::duration<double>(SteadyClock::now() - openedAt_).count(); }
 
     Engine& engine_;
     const CommandLine& options_;
@@ -79,15 +81,24 @@ private:
     bool timedShotDone_ = false;
     bool timedShotFailed_ = false;
     float lastFrameSeconds_ = 0.0f;
+    // Start-up, in seconds since the window was asked for: it came up, the renderer, the UI layer.
+    SteadyClock::time_point openedAt_ = SteadyClock::now();
+    double windowAt_ = 0.0;
+    double rendererAt_ = 0.0;
+    double uiAt_ = 0.0;
+    bool firstFrameDone_ = false;
 };
 
 bool WindowApp::open() {
     window_ = Window::open();
     if (!window_) return false;
+    windowAt_ = sinceOpening();
     renderer_ = Renderer::create(*window_);
     if (!renderer_) return false;
+    rendererAt_ = sinceOpening();
     ui_ = UiLayer::create(*window_, renderer_->textures());
     if (!ui_) return false;
+    uiAt_ = sinceOpening();
     ui_->setInspector([this] { inspector_.draw(); });
     engine_.platform().SetScreenSleepSwitch([this](bool allowed) { window_->setScreenSleepAllowed(allowed); });
     return true;
@@ -112,9 +123,20 @@ int WindowApp::run(const std::function<void()>& startGame) {
         afterDrawing();
         window_->setTargetFrameRate(engine_.targetFrameRate > 0 ? engine_.targetFrameRate : kFrameRateCeiling);
         window_->present();
+        if (!firstFrameDone_) afterFirstFrame();
     }
     shutDown();
     return timedShotFailed_ || (options_.screenshotAfter >= 0.0 && !timedShotDone_) ? kScreenshotMissing : 0;
+}
+
+// The start-up's cost, once, where anyone can see it.
+void WindowApp::afterFirstFrame() {
+    firstFrameDone_ = true;
+    const auto ms = [](double seconds) { return std::to_string(static_cast<long>(seconds * 1000.0 + 0.5)); };
+    const double shown = sinceOpening();
+    Log::info("window: first frame after " + ms(shown) + " ms (window " + ms(windowAt_) + ", renderer " +
+              ms(rendererAt_ - windowAt_) + ", UI layer " + ms(uiAt_ - rendererAt_) + ", game start and frame " +
+              ms(shown - uiAt_) + ")");
 }
 
 void WindowApp::addInspectorCommand() {

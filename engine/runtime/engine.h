@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ class SceneManager;
 class Prefs;
 class Random;
 class Platform;
+class AudioOutput;
+class ClipBank;
 
 struct EngineOptions {
     bool headless = true;
@@ -24,6 +27,9 @@ struct EngineOptions {
     int headlessFps = 60;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // Opens the sound device of a windowed engine (the window module has it); without one, or
+    // headless, sound goes to the silent recorder.
+    std::function<std::shared_ptr<AudioOutput>(const ClipBank&)> audioDevice;
 };
 
 // The running game: clock, scheduler, world, scenes, preferences, platform and modules.

@@ -1,4 +1,5 @@
 #include "engine/ui/button.h"
+#include "engine/object/reflector.h"
 
 namespace engine::ui {
 

@@ -21,8 +21,9 @@ public:
     void OnPointerUp(const PointerData& p, bool inside) override;
 
     // Convenience for scene builders: onClick.BindMethod(target, method, argument).
-    void BindMethod(Component* target, std::string method, Json argument = nullptr) {
-        onClick.BindMethod(target, std::move(method), std::move(argument));
+    void BindMethod(Component* target, std::string method) { onClick.BindMethod(target, std::move(method)); }
+    void BindMethod(Component* target, std::string method, const Json& argument) {
+        onClick.BindMethod(target, std::move(method), argument);
     }
 
     static void reflect(Reflector<Button>& r);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_module.h"

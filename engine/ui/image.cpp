@@ -1,4 +1,5 @@
 #include "engine/ui/image.h"
+#include "engine/object/reflector.h"
 
 #include <algorithm>
 #include <cmath>

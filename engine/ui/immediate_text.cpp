@@ -1,5 +1,6 @@
 #include "engine/ui/immediate_text.h"
 
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_module.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 
 namespace engine::ui {
 namespace {

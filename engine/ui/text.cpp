@@ -1,4 +1,5 @@
 #include "engine/ui/text.h"
+#include "engine/object/reflector.h"
 
 namespace engine::ui {
 

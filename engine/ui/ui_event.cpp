@@ -1,26 +1,51 @@
 #include "engine/ui/ui_event.h"
 
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+
 #include "engine/log/log.h"
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 namespace engine::ui {
 
-void UiEventBase::BindMethod(Component* target, std::string method, Json argument) {
-    Binding b;
-    b.target = Ref<Component>(target);
-    b.method = std::move(method);
-    b.argument = std::move(argument);
+template <class... Args>
+void packEventArgs(Json& out, const void* const* values) {
+    out = Json::array();
+    [[maybe_unused]] std::size_t i = 0;
+    (out.push_back(JsonCodec<Args>::encode(*static_cast<const Args*>(values[i++]))), ...);
+}
+
+// The value types events carry.
+template void packEventArgs<>(Json&, const void* const*);
+template void packEventArgs<float>(Json&, const void* const*);
+template void packEventArgs<glm::vec2>(Json&, const void* const*);
+
+void UiEventBase::bind(Binding b, const Json* argument) {
+    b.argument = std::make_shared<const Json>(argument ? *argument : Json());
     bindings_.push_back(std::move(b));
 }
 
-void UiEventBase::BindStatic(std::string className, std::string method, Json argument) {
+void UiEventBase::BindMethod(Component* target, std::string method) { BindMethod(target, std::move(method), nullptr); }
+
+void UiEventBase::BindMethod(Component* target, std::string method, const Json& argument) {
+    Binding b;
+    b.target = Ref<Component>(target);
+    b.method = std::move(method);
+    bind(std::move(b), &argument);
+}
+
+void UiEventBase::BindStatic(std::string className, std::string method) {
+    BindStatic(std::move(className), std::move(method), nullptr);
+}
+
+void UiEventBase::BindStatic(std::string className, std::string method, const Json& argument) {
     Binding b;
     b.className = std::move(className);
     b.method = std::move(method);
-    b.argument = std::move(argument);
     b.isStatic = true;
-    bindings_.push_back(std::move(b));
+    bind(std::move(b), &argument);
 }
 
 std::vector<std::string> UiEventBase::describeBindings() const {
@@ -47,7 +72,9 @@ void UiEventBase::reportListenerError(const std::exception& e) {
     Log::error(std::string("UI listener failed: ") + e.what());
 }
 
-void UiEventBase::invokeBindings(const Json& eventArgs) const {
+void UiEventBase::invokeBindings(PackArgs pack, const void* const* values) const {
+    Json eventArgs;
+    pack(eventArgs, values);
     // A bound method may rewire the event: call the bindings present when it fired.
     const std::vector<Binding> snapshot = bindings_;
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
@@ -80,8 +107,8 @@ void UiEventBase::call(const Binding& b, const Json& eventArgs) const {
     }
     Json args = Json::array();
     if (!m->argKinds.empty()) {
-        if (!b.argument.is_null()) {
-            args.push_back(b.argument);
+        if (!b.argument->is_null()) {
+            args.push_back(*b.argument);
         } else {
             args = eventArgs;
         }

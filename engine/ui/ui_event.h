@@ -9,14 +9,13 @@
 // (a cloned object) keeps the bound methods but not the code listeners, which belong to their adder.
 #include <exception>
 #include <functional>
-#include <type_traits>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/object/reflection.h"
 #include "engine/object/ref.h"
 
 namespace engine {
@@ -30,10 +29,12 @@ using ListenerHandle = int;
 
 class UiEventBase {
 public:
-    // target must be a live component; its type's reflection lists the method.
-    void BindMethod(Component* target, std::string method, Json argument = nullptr);
+    // target must be a live component; its type's reflection lists the method. No argument: null.
+    void BindMethod(Component* target, std::string method);
+    void BindMethod(Component* target, std::string method, const Json& argument);
     // A static operation of a class listed in the StaticRegistry ("MyConstants", "SetTotalScore").
-    void BindStatic(std::string className, std::string method, Json argument = nullptr);
+    void BindStatic(std::string className, std::string method);
+    void BindStatic(std::string className, std::string method, const Json& argument);
     void ClearBindings() { bindings_.clear(); }
     int bindingCount() const { return static_cast<int>(bindings_.size()); }
     // "Type.method" for each bound method, for the inspector and the automation driver.
@@ -44,13 +45,15 @@ public:
         bool isStatic = false;
         std::string className;  // static bindings only
         std::string method;
-        Json argument;
+        std::shared_ptr<const Json> argument;  // never null; a JSON null when none was bound
     };
     std::vector<BindingView> bindingViews() const;
 
 protected:
-    // Calls every bound method; eventArgs is a JSON array of the event's own values.
-    void invokeBindings(const Json& eventArgs) const;
+    // Writes the JSON array of an event's own values.
+    using PackArgs = void (*)(Json& out, const void* const* values);
+    // Calls every bound method with the event's values (values[i] points at the i-th).
+    void invokeBindings(PackArgs pack, const void* const* values) const;
     bool hasBindings() const { return !bindings_.empty(); }
     // A throwing listener is logged; the others still run.
     static void reportListenerError(const std::exception& e);
@@ -60,13 +63,19 @@ private:
         Ref<Component> target;  // empty for a static binding
         std::string className;  // static bindings only
         std::string method;
-        Json argument;
+        std::shared_ptr<const Json> argument;  // shared by copies of the event: it never changes
         bool isStatic = false;
         mutable bool warned = false;
     };
     void call(const Binding& b, const Json& eventArgs) const;
+    void bind(Binding b, const Json* argument);
     std::vector<Binding> bindings_;
 };
+
+// The JSON array of an event's values, for its bound methods; instantiated in ui_event.cpp for
+// the value types events carry (a new one is added there).
+template <class... Args>
+void packEventArgs(Json& out, const void* const* values);
 
 template <class... Args>
 class UiEvent : public UiEventBase {
@@ -101,7 +110,10 @@ public:
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) {
-        if (hasBindings()) invokeBindings(Json::array({JsonCodec<std::decay_t<Args>>::encode(args)...}));
+        if (hasBindings()) {
+            const void* values[] = {static_cast<const void*>(&args)..., nullptr};
+            invokeBindings(&packEventArgs<std::decay_t<Args>...>, values);
+        }
         if (listeners_.empty()) return;
         // A listener may add or remove listeners: call the ones present when the event fired.
         const auto snapshot = listeners_;

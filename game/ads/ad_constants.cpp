@@ -1,4 +1,5 @@
 #include "game/ads/ad_constants.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include "engine/log/log.h"

@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_sdk_module.h"

@@ -1,6 +1,7 @@
 #include "game/ads/app_open_ad_launcher.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/ad_sdk_module.h"

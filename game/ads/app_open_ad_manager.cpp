@@ -1,5 +1,6 @@
 #include "game/ads/app_open_ad_manager.h"
 
+#include "engine/object/reflector.h"
 #include "game/core/run_state.h"
 #include <chrono>
 

@@ -1,5 +1,6 @@
 #include "game/ads/audio_mob_manager.h"
 
+#include "engine/object/reflector.h"
 #include "game/core/run_state.h"
 
 #include "engine/log/log.h"

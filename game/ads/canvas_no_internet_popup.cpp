@@ -1,5 +1,6 @@
 #include "game/ads/canvas_no_internet_popup.h"
 
+#include "engine/object/reflector.h"
 #include "game/ads/internet_connectivity_manager.h"
 
 void CanvasNoInternetPopup::BtnCalimRetryInternet() {

@@ -1,6 +1,7 @@
 #include "game/ads/google_app_tracking.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"

@@ -1,6 +1,7 @@
 #include "game/ads/inactivity_countdown.h"
 
 #include "engine/input/input.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "game/core/run_state.h"

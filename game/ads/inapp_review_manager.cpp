@@ -1,6 +1,7 @@
 #include "game/ads/inapp_review_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 
 void InappReviewManager::requireRate() { StartCoroutine(reviewAfterDelay()); }
 

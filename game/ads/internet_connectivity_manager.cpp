@@ -1,6 +1,7 @@
 #include "game/ads/internet_connectivity_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"

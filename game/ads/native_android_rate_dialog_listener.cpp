@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/engine.h"
 #include "engine/object/reflection.h"

@@ -1,5 +1,6 @@
 #include "game/analytics/firebase_data_fetcher.h"
 
+#include "engine/object/reflector.h"
 #include "game/core/run_state.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 
 struct FirebaseRemoteData {
     enum DataType { NUMBER = 0, STRING = 1, BOOLEAN = 2, JSON = 3 };

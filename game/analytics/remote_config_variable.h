@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 
 struct RemoteConfigVariable {
     enum FetchVariableName {

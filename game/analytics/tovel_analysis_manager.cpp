@@ -7,6 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "game/core/run_state.h"
 #include "game/analytics/analytics_manager.h"

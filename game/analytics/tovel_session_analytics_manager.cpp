@@ -1,5 +1,6 @@
 #include "game/analytics/tovel_session_analytics_manager.h"
 
+#include "engine/object/reflector.h"
 #include "game/core/run_state.h"
 
 #include <cmath>

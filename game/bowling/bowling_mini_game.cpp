@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"

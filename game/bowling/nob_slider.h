@@ -2,6 +2,7 @@
 // The bowling knob's slide: back and forth along its bar's local x, from `from` to `to` and
 // back, `period` seconds a round trip, until stopped.
 #include "engine/object/component.h"
+#include "engine/object/reflector.h"
 
 class NobSlider : public engine::Component {
     TT_COMPONENT(NobSlider)

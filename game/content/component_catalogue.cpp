@@ -1,5 +1,7 @@
 #include "game/content/component_catalogue.h"
 
+#include <nlohmann/json.hpp>
+
 namespace game::content {
 
 const ComponentCatalogue::Entry* ComponentCatalogue::find(std::string_view typeName) const {

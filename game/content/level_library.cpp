@@ -61,8 +61,12 @@ public:
                 break;
             case Event::key: {
                 auto& top = stack_.back();
-                top.place.key = parsed.get<std::string>();
-                if (!top.seen.insert(top.place.key).second) duplicates_.push_back(pointer());
+                top.place.key = parsed.get_ref<const std::string&>();
+                if (std::find(top.seen.begin(), top.seen.end(), top.place.key) != top.seen.end()) {
+                    duplicates_.push_back(pointer());
+                } else {
+                    top.seen.push_back(top.place.key);
+                }
                 break;
             }
             case Event::value: break;
@@ -73,7 +77,7 @@ public:
 private:
     struct Level {
         Place place;
-        std::set<std::string> seen;
+        std::vector<std::string> seen;  // a few keys an object: a plain list is quickest
     };
 
     std::string pointer() const {

@@ -58,7 +58,11 @@ bool isQuarterTurn(float degrees) {
 class LevelChecker {
 public:
     LevelChecker(const LevelTemplate& level, const std::string& place, JsonReader& reader)
-        : level_(level), place_(place), reader_(reader), supports_(findSupports(level)) {}
+        : level_(level), place_(place), reader_(reader), supports_(findSupports(level)) {
+        // The pairwise checks below read each item's bounds many times over.
+        resting_.reserve(level.items.size());
+        for (const auto& it : level.items) resting_.push_back(restingBounds(it));
+    }
 
     void run() {
         checkTargetCount();
@@ -199,13 +203,13 @@ private:
         if (!needsSupport(it)) return;
         const Support& support = supports_[i];
         const std::string where = memberPlace(at(i), "position");
-        const Box b = restingBounds(it);
+        const Box& b = resting_[i];
         if (!support.onFloor && support.carriers.empty()) {
             std::string problem = an(it) + " floats in the air: nothing is under its bottom at y " +
                                   formatNumber(b.min.y);
             if (auto below = nearestTopBelow(i)) {
                 problem += " (the nearest top below it is " + describe(*below, item(*below)) +
-                           " at y " + formatNumber(restingBounds(item(*below)).max.y) + ")";
+                           " at y " + formatNumber(resting_[*below].max.y) + ")";
             }
             reader_.fail(where, problem + "; rest it on the floor, a stand or a can, or give it "
                                           "a mover");
@@ -222,12 +226,12 @@ private:
     }
 
     std::optional<std::size_t> nearestTopBelow(std::size_t i) const {
-        const Box b = restingBounds(item(i));
+        const Box& b = resting_[i];
         std::optional<std::size_t> best;
         float bestTop = -1e9f;
         for (std::size_t j = 0; j < level_.items.size(); ++j) {
             if (j == i || !canCarry(item(j))) continue;
-            const Box o = restingBounds(item(j));
+            const Box& o = resting_[j];
             const bool under = o.min.x < b.max.x && b.min.x < o.max.x && o.min.z < b.max.z &&
                                b.min.z < o.max.z;
             if (under && o.max.y < b.min.y && o.max.y > bestTop) {
@@ -241,12 +245,12 @@ private:
     void checkOverlaps(std::size_t i) {
         const PlacedItem& it = item(i);
         if (!isDynamic(it)) return;
-        const Box a = restingBounds(it);
+        const Box& a = resting_[i];
         for (std::size_t j = 0; j < level_.items.size(); ++j) {
             const PlacedItem& other = item(j);
             if (j == i || other.kind == ItemKind::ParachuteSpawner) continue;
             if (isDynamic(other) && j < i) continue;  // that pair was reported from j
-            const Box b = restingBounds(other);
+            const Box& b = resting_[j];
             const float dx = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
             const float dy = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
             const float dz = std::min(a.max.z, b.max.z) - std::max(a.min.z, b.min.z);
@@ -374,6 +378,7 @@ private:
     const std::string& place_;
     JsonReader& reader_;
     std::vector<Support> supports_;
+    std::vector<Box> resting_;  // each item's restingBounds, in item order
 };
 
 // The scenery a list is always shown in, when it has one of its own.

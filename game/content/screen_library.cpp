@@ -1,6 +1,7 @@
 #include "game/content/screen_library.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -39,12 +40,19 @@ const vec2 kAnchorPoints[] = {{0.5f, 0.5f}, {0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 0
                               {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
 const KeyList kFileKeys = {"colours", "pictures", "styles", "templates", "screens"};
 
-KeyList allowedFor(WidgetKind kind) {
-    KeyList keys = kStructural;
-    keys.insert(keys.end(), kCommon.begin(), kCommon.end());
-    const KeyList& own = kKindKeys[static_cast<std::size_t>(kind)];
-    keys.insert(keys.end(), own.begin(), own.end());
-    return keys;
+// Built once: every widget asks for its kind's list.
+const KeyList& allowedFor(WidgetKind kind) {
+    static const std::vector<KeyList> byKind = [] {
+        std::vector<KeyList> lists;
+        for (const KeyList& own : kKindKeys) {
+            KeyList keys = kStructural;
+            keys.insert(keys.end(), kCommon.begin(), kCommon.end());
+            keys.insert(keys.end(), own.begin(), own.end());
+            lists.push_back(std::move(keys));
+        }
+        return lists;
+    }();
+    return byKind[static_cast<std::size_t>(kind)];
 }
 
 KeyList everyWidgetKey() {
@@ -56,11 +64,18 @@ KeyList everyWidgetKey() {
 
 std::string kindName(WidgetKind kind) { return std::string(kKindNames[static_cast<std::size_t>(kind)]); }
 
-// Where a part of a file is, and through which template it was reached.
+const std::string& noText() {
+    static const std::string empty;
+    return empty;
+}
+
+// Where a part of a file is, and through which template it was reached. The file's label and
+// the template note are kept by the parser for its whole run: a Source is made for every field
+// read, and only the place is its own.
 struct Source {
-    std::string file;
+    const std::string* file = &noText();
     std::string place;
-    std::string via;  // " (template \"card\", used at /screens/x)"
+    const std::string* via = &noText();  // " (template \"card\", used at /screens/x)"
 };
 
 struct Named {
@@ -107,17 +122,17 @@ public:
         try {
             doc = Json::parse(file.text);
         } catch (const Json::parse_error& e) {
-            fail({file.label, "/", ""}, std::string("not valid JSON: ") + e.what());
+            fail({&file.label, "/"}, std::string("not valid JSON: ") + e.what());
             return;
         }
         keep.push_back(std::move(doc));
         const Json& d = keep.back();
         if (!d.is_object()) {
-            fail({file.label, "/", ""}, "expected an object with " + quotedList(kFileKeys) + ", got " + describeValue(d));
+            fail({&file.label, "/"}, "expected an object with " + quotedList(kFileKeys) + ", got " + describeValue(d));
             return;
         }
         for (const auto& [key, value] : d.items()) {
-            const Source at{file.label, memberPlace("", key), ""};
+            const Source at{&file.label, memberPlace("", key)};
             if (std::find(kFileKeys.begin(), kFileKeys.end(), key) == kFileKeys.end()) {
                 unknownKey(at, key, kFileKeys, "a screen file");
                 continue;
@@ -129,9 +144,9 @@ public:
             auto& table = key == "colours" ? colours_ : key == "pictures" ? pictures_ : key == "styles" ? styles_
                           : key == "templates" ? templates_ : screens_;
             for (const auto& [name, entry] : value.items()) {
-                const Source where{file.label, memberPlace(at.place, name), ""};
+                const Source where{&file.label, memberPlace(at.place, name)};
                 if (const auto it = table.find(name); it != table.end()) {
-                    fail(where, "\"" + name + "\" is defined twice (also at " + it->second.source.file + ": " +
+                    fail(where, "\"" + name + "\" is defined twice (also at " + *it->second.source.file + ": " +
                                     it->second.source.place + ")");
                     continue;
                 }
@@ -158,7 +173,7 @@ public:
 
 private:
     void fail(const Source& at, const std::string& problem) {
-        errors_.push_back({at.file, (at.place.empty() ? "/" : at.place) + at.via, problem});
+        errors_.push_back({*at.file, (at.place.empty() ? "/" : at.place) + *at.via, problem});
     }
 
     static Source member(const Source& at, std::string_view key) { return {at.file, memberPlace(at.place, key), at.via}; }
@@ -178,8 +193,9 @@ private:
     // "${name}" in texts becomes the template's argument; a text that is only "${name}" takes
     // the argument whole (a number, a list).
     Json substitute(const Json& value, const Json& params, const Source& at) {
+        if (!hasPlaceholder(value)) return value;
         if (value.is_string()) {
-            const std::string text = value.get<std::string>();
+            const std::string& text = value.get_ref<const std::string&>();
             std::string out;
             std::size_t i = 0;
             while (i < text.size()) {
@@ -216,6 +232,13 @@ private:
             return out;
         }
         return value;
+    }
+
+    static bool hasPlaceholder(const Json& value) {
+        if (value.is_string()) return value.get_ref<const std::string&>().find("${") != std::string::npos;
+        if (value.is_array() || value.is_object())
+            return std::any_of(value.begin(), value.end(), [](const Json& v) { return hasPlaceholder(v); });
+        return false;
     }
 
     // ---- colours and pictures ------------------------------------------------------------
@@ -394,7 +417,7 @@ private:
             }
         }
         Source templateAt = it->second.source;
-        templateAt.via = " (template \"" + name + "\", used at " + at.place + at.via + ")";
+        templateAt.via = &vias_.emplace_back(" (template \"" + name + "\", used at " + at.place + *at.via + ")");
         return templateLayers(*it->second.value, templateAt, inner, depth + 1, layers);
     }
 
@@ -437,10 +460,10 @@ private:
 
     class Fields {
     public:
-        Fields(Parser& parser, std::vector<Layer> layers) : parser_(parser), layers_(std::move(layers)) {}
+        Fields(Parser& parser, const std::vector<Layer>& layers) : parser_(parser), layers_(layers) {}
         std::optional<Found> get(std::string_view key) const {
             for (const auto& layer : layers_) {
-                const auto it = layer.object->find(std::string(key));
+                const auto it = layer.object->find(key);
                 if (it == layer.object->end()) continue;
                 const Source at = member(layer.source, key);
                 const Source* passed = layer.params.wholePlace(*it);
@@ -452,7 +475,7 @@ private:
 
     private:
         Parser& parser_;
-        std::vector<Layer> layers_;
+        const std::vector<Layer>& layers_;
     };
 
     std::optional<float> number(const Found& f, double lo, double hi) {
@@ -553,7 +576,7 @@ private:
     }
 
     void checkKeys(const Fields& fields, WidgetKind kind) {
-        const KeyList allowed = allowedFor(kind);
+        const KeyList& allowed = allowedFor(kind);
         static const KeyList all = everyWidgetKey();
         for (const auto& layer : fields.layers()) {
             for (const auto& [key, v] : layer.object->items()) {
@@ -590,7 +613,7 @@ private:
             const Source at = list.value.is_array() ? element(list.source, i) : list.source;
             const Json& item = items[i];
             CallSpec call;
-            call.place = at.place + at.via;
+            call.place = at.place + *at.via;
             Found target{item, at};
             Json argument;
             bool hasArgument = false;
@@ -673,7 +696,7 @@ private:
                 fail(at, tm->first + "." + tm->second + " holds a " + field->kind + ", not an object");
                 continue;
             }
-            spec.fills.push_back(FillSpec{tm->first, tm->second, at.place + at.via});
+            spec.fills.push_back(FillSpec{tm->first, tm->second, at.place + *at.via});
         }
     }
 
@@ -686,7 +709,7 @@ private:
             const Source at = element(list.source, i);
             const Json& item = list.value[i];
             ComponentSpec c;
-            c.place = at.place + at.via;
+            c.place = at.place + *at.via;
             Found typeName{item, at};
             const Json* values = nullptr;
             if (item.is_object()) {
@@ -802,7 +825,7 @@ private:
     WidgetSpec widget(const Json& j, const Source& at, const Params& params, const std::string& keyName, int depth,
                       bool topLevel, std::vector<SlotChildren>* slots = nullptr) {
         WidgetSpec spec;
-        spec.place = at.place + at.via;
+        spec.place = at.place + *at.via;
         if (!j.is_object()) {
             fail(at, "expected a widget object, got " + describeValue(j));
             return spec;
@@ -845,7 +868,7 @@ private:
             default: break;
         }
         // A field the kind does not have is reported above and read no further.
-        const KeyList allowed = allowedFor(spec.kind);
+        const KeyList& allowed = allowedFor(spec.kind);
         auto field = [&](std::string_view key) -> std::optional<Found> {
             if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return std::nullopt;
             return fields.get(key);
@@ -947,6 +970,7 @@ private:
     std::map<std::string, vec4> resolvedColours_;
     std::map<std::string, engine::Sprite> resolvedPictures_;
     std::set<std::string> resolving_;
+    std::deque<std::string> vias_;  // every Source's template note; a deque keeps them in place
 };
 
 std::map<std::string, WidgetSpec, std::less<>> parseAll(const std::vector<ScreenFile>& files,

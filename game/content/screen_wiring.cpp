@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/ui/button.h"
 
@@ -10,8 +11,12 @@ namespace game::content {
 engine::Component* ScreenWiring::nearest(const std::string& type) const {
     for (const engine::GameObject* o = gameObject(); o; o = o->parent())
         if (engine::Component* c = o->GetComponentByTypeName(type)) return c;
-    const auto found = gameObject()->world().FindComponentsByTypeName(type, true);
-    return found.empty() ? nullptr : found.front();
+    // Else the first anywhere in the world, inactive ones too, without listing every match.
+    engine::Component* first = nullptr;
+    gameObject()->world().ForEachObject([&](engine::GameObject& o) {
+        if (!first) first = o.GetComponentByTypeName(type);
+    });
+    return first;
 }
 
 engine::Component* ScreenWiring::callTarget(const CallSpec& call) const {

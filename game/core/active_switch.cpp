@@ -1,4 +1,5 @@
 #include "game/core/active_switch.h"
+#include "engine/object/reflector.h"
 
 void ActiveSwitch::Show() {
     if (target) target->SetActive(true);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/ui/button.h"
 #include "game/core/reflected_call.h"
 #include "game/core/sound_manager.h"

@@ -1,4 +1,5 @@
 #include "game/core/coin_ledger.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include "game/core/run_state.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 
 struct CoinLedgerEntry {
     std::string feature;

@@ -1,5 +1,6 @@
 #include "game/core/empty_scene.h"
 
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/scene_names.h"

@@ -1,5 +1,6 @@
 #include "game/core/exit_button_events.h"
 
+#include "engine/object/reflector.h"
 #include "game/core/scene_names.h"
 #include "game/core/ui_manager.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 std::string FPSDisplay::FrameTimeText(float smoothedSeconds) {

@@ -1,5 +1,6 @@
 #include "game/core/haptic_feedback.h"
 
+#include "engine/object/reflector.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/engine.h"
 #include "game/core/run_state.h"

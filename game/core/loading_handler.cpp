@@ -1,4 +1,5 @@
 #include "game/core/loading_handler.h"
+#include "engine/object/reflector.h"
 
 std::string LoadingHandler::PercentText(float fillAmount) {
     return std::to_string(static_cast<int>(fillAmount * 100.0f)) + " %";

@@ -1,4 +1,5 @@
 #include "game/core/my_constants.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include "engine/object/reflection.h"

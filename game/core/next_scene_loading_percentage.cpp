@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/panel_names.h"

@@ -4,6 +4,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 
 struct PopupInfo {
     std::string popupId;

@@ -1,5 +1,7 @@
 #include "game/core/remote_setting.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/object/reflection.h"
 
 namespace progress {

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/object/ref.h"
 #include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 #include "game/core/dependency_injection.h"
 
 inline constexpr const char* kTableEndLabel = "_____________________END_____________________";

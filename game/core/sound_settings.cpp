@@ -1,4 +1,5 @@
 #include "game/core/sound_settings.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include <array>

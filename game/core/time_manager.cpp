@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 void TimeManager::Update() {

@@ -1,6 +1,7 @@
 #include "game/core/ui_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/run_state.h"

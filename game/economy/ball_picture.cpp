@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/ui/image.h"
 #include "game/economy/shop_common.h"
 #include "game/play/ball_skins.h"

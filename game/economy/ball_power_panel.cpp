@@ -1,6 +1,7 @@
 #include "game/economy/ball_power_panel.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/economy/shop_common.h"

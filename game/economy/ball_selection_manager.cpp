@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/object/reflector.h"
 #include "engine/object/transform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"

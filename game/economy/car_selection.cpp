@@ -1,6 +1,7 @@
 #include "game/economy/car_selection.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"

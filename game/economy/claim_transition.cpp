@@ -1,5 +1,6 @@
 #include "game/economy/claim_transition.h"
 
+#include "engine/object/reflector.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 
 void CoinsCollectFx::ButtonPressed(int index) {
     if (index < 0) {

@@ -1,5 +1,6 @@
 #include "game/economy/coins_counter.h"
 
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/core/coin_ledger.h"

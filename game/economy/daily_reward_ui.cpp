@@ -1,6 +1,7 @@
 #include "game/economy/daily_reward_ui.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ui_anim/coin_picture.h"
 #include "game/economy/reward_balls.h"

@@ -1,6 +1,7 @@
 #pragma once
 // One day of the daily calendar: its number, its gift, and a look for each state (the gift to
 // claim now, one still to come, one claimed).
+#include <glm/vec2.hpp>
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "engine/ui/image.h"

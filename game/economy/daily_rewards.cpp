@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"

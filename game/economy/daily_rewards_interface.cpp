@@ -1,4 +1,5 @@
 #include "game/economy/daily_rewards_interface.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include <cstdio>

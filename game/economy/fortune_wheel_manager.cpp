@@ -1,4 +1,5 @@
 #include "game/economy/fortune_wheel_manager.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "game/economy/get_free_coins.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"
 #include "game/core/my_constants.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"

@@ -1,6 +1,7 @@
 #include "game/economy/no_video_alert_dialog_manager.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/ui/button.h"
 #include "game/core/run_state.h"
 

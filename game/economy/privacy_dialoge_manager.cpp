@@ -1,6 +1,7 @@
 #include "game/economy/privacy_dialoge_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"

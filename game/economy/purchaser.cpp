@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "game/core/run_state.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"

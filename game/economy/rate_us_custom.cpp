@@ -1,6 +1,7 @@
 #include "game/economy/rate_us_custom.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"

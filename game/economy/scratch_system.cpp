@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_module.h"

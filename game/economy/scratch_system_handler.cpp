@@ -1,4 +1,5 @@
 #include "game/economy/scratch_system_handler.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "game/economy/store_sheet_overlay.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_builder.h"

@@ -1,6 +1,7 @@
 #include "game/launcher/action_camera.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void ActionCamera::Start() {
     if (target) offset = transform().position() - target->transform().position();

@@ -1,6 +1,7 @@
 #include "game/launcher/ball_launcher.h"
 
 #include "engine/anim/mesh_renderer.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/sound_manager.h"
 #include "game/core/sound_names.h"

@@ -1,5 +1,6 @@
 #include "game/launcher/ball_spawner.h"
 
+#include "engine/object/reflector.h"
 #include "game/launcher/spawn_throw.h"
 
 void BallSpawner::Spawn() {

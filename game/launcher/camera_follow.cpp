@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void CameraFollow::Start() { SmoothTime = 0.3f; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // On a match level: tells the match how many targets the level that is shown has.
 #include "engine/object/component.h"
+#include "engine/object/reflector.h"
 
 class CanSetInfo : public engine::Component {
     TT_COMPONENT(CanSetInfo)

@@ -1,5 +1,6 @@
 #include "game/launcher/can_spawner.h"
 
+#include "engine/object/reflector.h"
 #include "engine/platform/random.h"
 #include "engine/runtime/engine.h"
 #include "game/core/sound_names.h"

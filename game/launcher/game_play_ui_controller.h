@@ -2,6 +2,7 @@
 // Holds the level scene's three end and pause panels for the screens that switch them.
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 class GamePlayUIController : public engine::Component {
     TT_COMPONENT(GamePlayUIController)

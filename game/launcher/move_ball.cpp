@@ -6,6 +6,7 @@
 #include "engine/camera/camera.h"
 #include "engine/input/input.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"
 #include "game/launcher/drag_launcher.h"

@@ -1,4 +1,5 @@
 #include "game/launcher/random_throughable_item_ui_manager.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include "engine/log/log.h"

@@ -2,6 +2,7 @@
 // Holds the item launchers of the level scene, by item number.
 #include <vector>
 
+#include "engine/object/reflector.h"
 #include "game/core/dependency_injection.h"
 
 class RandomThroughableObjectManager : public DependencyInjection<RandomThroughableObjectManager> {

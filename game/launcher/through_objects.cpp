@@ -1,5 +1,6 @@
 #include "game/launcher/through_objects.h"
 
+#include "engine/object/reflector.h"
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/level_controller.h"
 

@@ -1,5 +1,6 @@
 #include "game/match/item_selection_multiplayer.h"
 
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_constants.h"

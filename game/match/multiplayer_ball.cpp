@@ -5,6 +5,7 @@
 #include "engine/anim/mesh_renderer.h"
 #include "engine/camera/camera.h"
 #include "engine/input/input.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"

@@ -2,6 +2,7 @@
 // On a thrown match ball: a can it hits gets an extra push along the ball's forward axis and a
 // spin about its right axis, so a clean hit knocks it off the table.
 #include "engine/object/component.h"
+#include "engine/object/reflector.h"
 
 class MultiplayerBallPhysics : public engine::Component {
     TT_COMPONENT(MultiplayerBallPhysics)

@@ -1,5 +1,6 @@
 #include "game/match/multiplayer_collider.h"
 
+#include "engine/object/reflector.h"
 #include "engine/physics/collider.h"
 #include "game/core/my_constants.h"
 #include "game/core/sound_names.h"

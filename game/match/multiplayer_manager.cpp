@@ -1,6 +1,7 @@
 #include "game/match/multiplayer_manager.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_controller.h"

@@ -1,6 +1,7 @@
 #include "game/match/multiplayer_ui_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/random.h"
 #include "engine/prefs/prefs.h"

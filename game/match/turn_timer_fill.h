@@ -2,6 +2,7 @@
 // Runs a turn clock's fill down from full to empty over `seconds` of game time while it is shown;
 // shown again, it starts full.
 #include "engine/object/component.h"
+#include "engine/object/reflector.h"
 
 class TurnTimerFill : public engine::Component {
     TT_COMPONENT(TurnTimerFill)

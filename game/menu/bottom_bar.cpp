@@ -1,6 +1,7 @@
 #include "game/menu/bottom_bar.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "game/core/panel_names.h"
 #include "game/core/ui_manager.h"
 

@@ -1,5 +1,6 @@
 #include "game/menu/newmodeunlock.h"
 
+#include "engine/object/reflector.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/core/my_constants.h"
 #include "game/core/panel_names.h"

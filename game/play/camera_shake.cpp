@@ -1,6 +1,7 @@
 #include "game/play/camera_shake.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/random.h"
 #include "engine/runtime/engine.h"
 

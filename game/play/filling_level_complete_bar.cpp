@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/object/reflector.h"
 #include "game/core/run_state.h"
 #include "game/play/game_manager.h"
 

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/camera/camera.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/collision.h"
 #include "engine/runtime/engine.h"
 #include "game/content/level_template.h"

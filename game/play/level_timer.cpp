@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_builder.h"

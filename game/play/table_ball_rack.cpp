@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/object/reflector.h"
 #include "game/launcher/ball_launcher.h"
 #include "game/play/game_manager.h"
 #include "game/play/swipe/flick_shoot.h"

@@ -1,4 +1,5 @@
 #include "game/progress/achievements_system_custom.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include <glm/geometric.hpp>

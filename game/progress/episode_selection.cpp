@@ -1,4 +1,5 @@
 #include "game/progress/episode_selection.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include "engine/prefs/prefs.h"

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/log/log.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"

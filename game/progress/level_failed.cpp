@@ -1,5 +1,6 @@
 #include "game/progress/level_failed.h"
 
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"

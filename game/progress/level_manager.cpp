@@ -1,4 +1,5 @@
 #include "game/progress/level_manager.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include <algorithm>

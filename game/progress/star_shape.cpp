@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"

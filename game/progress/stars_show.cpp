@@ -1,4 +1,5 @@
 #include "game/progress/stars_show.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include "engine/log/log.h"

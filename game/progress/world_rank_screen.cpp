@@ -1,4 +1,5 @@
 #include "game/progress/world_rank_screen.h"
+#include "engine/object/reflector.h"
 #include "game/core/shortcuts.h"
 
 #include <algorithm>

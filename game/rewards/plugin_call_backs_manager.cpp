@@ -1,5 +1,6 @@
 #include "game/rewards/plugin_call_backs_manager.h"
 
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "game/ads/ad_constants.h"

@@ -1,5 +1,6 @@
 #include "game/scenes/game_setup.h"
 
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -50,8 +51,10 @@ void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
     // A new engine is a new run, whatever an earlier engine of this process left behind.
     game::ResetRunState();
     // Both throw a message naming the file, the place and the fault; the game does not start.
+    // The level lists are checked on a second thread meanwhile: neither needs the other.
+    auto levels = std::async(std::launch::async, [] { LevelBuilder::Library(); });
     auto settings = std::make_shared<const SceneSettings>(SceneSettings::LoadDefault());
-    LevelBuilder::Library();
+    levels.get();
     game::match::MatchContent::Default();  // the match's files are checked with the rest
     game::play::RegisterLevelPlay(engine);
 

@@ -49,12 +49,12 @@ void checkButtons(const engine::World& world, std::vector<std::string>& out) {
             std::string problem;
             if (b.isStatic) {
                 const engine::TypeInfo* info = engine::StaticRegistry::instance().find(b.className);
-                problem = info ? methodProblem(*info, b.method, b.argument, false)
+                problem = info ? methodProblem(*info, b.method, *b.argument, false)
                                : "no static class \"" + b.className + "\"";
             } else if (!b.target) {
                 problem = "bound to " + b.method + " of a component that is gone";
             } else {
-                problem = methodProblem(b.target->typeInfo(), b.method, b.argument, false);
+                problem = methodProblem(b.target->typeInfo(), b.method, *b.argument, false);
             }
             if (!problem.empty()) out.push_back(where + ": " + problem);
         }

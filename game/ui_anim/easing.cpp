@@ -1,4 +1,5 @@
 #include "game/ui_anim/easing.h"
+#include "engine/object/reflector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 
 enum class EaseType {
     Linear, InBack, InBounce, InCirc, InCubic, InElastic, InExpo, InOutBack, InOutBounce, InOutCirc,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object/reflector.h"
 #include "engine/platform/random.h"
 #include "engine/runtime/engine.h"
 #include "game/ui_anim/royal_collecting_controller.h"

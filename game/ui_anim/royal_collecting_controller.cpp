@@ -1,5 +1,6 @@
 #include "game/ui_anim/royal_collecting_controller.h"
 
+#include "engine/object/reflector.h"
 #include "game/core/run_state.h"
 
 #include "engine/log/log.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/ui/graphic.h"
 
 void TransitionAlpha::setAlpha(float a) {

@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/ui/graphic.h"
 
 void TransitionColor::setColour(glm::vec4 c) {

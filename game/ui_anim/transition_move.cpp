@@ -1,6 +1,7 @@
 #include "game/ui_anim/transition_move.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/ui/rect_transform.h"
 
 void TransitionMove::place(glm::vec2 p) {

@@ -1,4 +1,5 @@
 #include "game/ui_anim/transition_move_custom.h"
+#include "engine/object/reflector.h"
 
 void TransitionMoveCUSTOM::takePoints() {
     if (_from) from = glm::vec2(_from->transform().position());

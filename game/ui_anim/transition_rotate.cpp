@@ -1,6 +1,7 @@
 #include "game/ui_anim/transition_rotate.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void TransitionRotate::applyAt(float t, float d, EaseType ease) {
     const bool byVector = _from != _to;

@@ -1,6 +1,7 @@
 #include "game/ui_anim/transition_scale.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void TransitionScale::applyAt(float t, float d, EaseType ease) {
     transform().setLocalScale(Easing::changeVector3(ease, from, to, t, d));

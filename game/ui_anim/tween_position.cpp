@@ -1,6 +1,7 @@
 #include "game/ui_anim/tween_position.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/rect_transform.h"

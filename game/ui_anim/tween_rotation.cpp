@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 float TweenRotation::PunchOffset(float u, int vibratoCount, float elastic) {

@@ -1,6 +1,7 @@
 #include "game/ui_anim/tween_scaling.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 void TweenScaling::OnEnable() {

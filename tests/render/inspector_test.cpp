@@ -1,3 +1,4 @@
+#include "engine/object/reflector.h"
 #include "engine/render/inspector.h"
 
 #include <imgui.h>

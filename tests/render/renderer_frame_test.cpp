@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/blob_shadow.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 #include "tests/render/gl_test_context.h"
@@ -229,6 +230,29 @@ TEST_F(RendererFrameTest, TexturesAreMadeOncePerDescription) {
     EXPECT_EQ(cache.glTexture(stripes), first);
     EXPECT_NE(cache.glTexture(other), first);
     EXPECT_EQ(cache.size(), before + 2);
+}
+
+// A frame is not held up by mipmaps: a new texture gets them before the next frame is drawn.
+TEST_F(RendererFrameTest, NewTexturesGetTheirMipmapsBeforeTheNextFrame) {
+    TextureCache& cache = gl->renderer->textures();
+    gl->drawFrame(sceneLookingAtOrigin());
+    TextureDesc checker;
+    checker.kind = TextureKind::Stripes;
+    checker.primary = kGreen;
+    checker.repeat = 11;
+    const unsigned id = cache.glTexture(checker);
+    const auto minFilter = [id] {
+        GLint filter = 0;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return filter;
+    };
+    EXPECT_EQ(cache.unbakedCount(), 1u);
+    EXPECT_EQ(minFilter(), GL_LINEAR);  // complete and drawable as it is
+    gl->drawFrame(sceneLookingAtOrigin());
+    EXPECT_EQ(cache.unbakedCount(), 0u);
+    EXPECT_EQ(minFilter(), GL_LINEAR_MIPMAP_LINEAR);
 }
 
 TEST_F(RendererFrameTest, CountsWhatItDrew) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "game/play/camera_shake.h"
 
 void CamBoard::OnCollisionEnter(const engine::Collision&) {

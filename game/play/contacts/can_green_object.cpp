@@ -1,6 +1,7 @@
 #include "game/play/contacts/can_green_object.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/collision.h"
 #include "game/content/level_template.h"
 #include "game/core/my_constants.h"

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"

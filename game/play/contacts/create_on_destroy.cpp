@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/physics/collision.h"
 #include "engine/runtime/engine.h"

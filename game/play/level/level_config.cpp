@@ -1,5 +1,6 @@
 #include "game/play/level/level_config.h"
 
+#include "engine/object/reflector.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"

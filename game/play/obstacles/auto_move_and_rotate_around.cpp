@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 void AutoMoveAndRotateAround::Start() {

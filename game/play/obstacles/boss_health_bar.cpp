@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_builder.h"
 #include "game/core/panel_names.h"

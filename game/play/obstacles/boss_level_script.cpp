@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/collision.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"

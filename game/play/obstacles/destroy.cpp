@@ -1,6 +1,7 @@
 #include "game/play/obstacles/destroy.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void Destroy::OnEnable() { engine::Destroy(gameObject(), timeToDestroy); }
 

@@ -1,6 +1,7 @@
 #include "game/play/obstacles/destroy_game_object.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void DestroyGameObject::OnEnable() { engine::Destroy(gameObject(), timeToDetroy); }
 

@@ -1,6 +1,7 @@
 #include "game/play/obstacles/disable_it.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void DisableIt::OnEnable() {
     Invoke("Disable", timeToDisable, [this] {

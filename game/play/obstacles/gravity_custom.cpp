@@ -1,6 +1,7 @@
 #include "game/play/obstacles/gravity_custom.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/random.h"
 #include "engine/runtime/engine.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/platform/random.h"
 #include "engine/runtime/engine.h"
 

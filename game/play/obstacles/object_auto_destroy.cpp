@@ -1,6 +1,7 @@
 #include "game/play/obstacles/object_auto_destroy.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void objectAutoDestroy::Start() { engine::Destroy(gameObject(), timer); }
 

@@ -1,6 +1,7 @@
 #include "game/play/obstacles/parachute_spawner.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 namespace {
 // The drop points are used in turn 1, 2, 0, 1, 2, ...

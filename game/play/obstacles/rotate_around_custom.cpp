@@ -1,6 +1,7 @@
 #include "game/play/obstacles/rotate_around_custom.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 void RotateAroundCustom::Update() {

@@ -1,6 +1,7 @@
 #include "game/play/obstacles/rotator.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 
 float Rotator::Evaluate(const std::vector<glm::vec2>& keys, float t) {

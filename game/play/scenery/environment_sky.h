@@ -3,6 +3,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/object/component.h"
+#include "engine/object/reflector.h"
 
 class EnvironmentSky : public engine::Component {
     TT_COMPONENT(EnvironmentSky)

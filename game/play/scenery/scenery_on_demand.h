@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/object/component.h"
+#include "engine/object/reflector.h"
 
 class SceneryOnDemand : public engine::Component {
     TT_COMPONENT(SceneryOnDemand)

@@ -6,6 +6,7 @@
 #include "engine/camera/camera.h"
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"

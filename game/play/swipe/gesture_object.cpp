@@ -2,6 +2,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 #include "game/core/run_state.h"
 
 bool GestureObject::created = false;

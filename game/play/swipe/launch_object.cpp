@@ -1,6 +1,7 @@
 #include "game/play/swipe/launch_object.h"
 
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"

@@ -6,6 +6,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/image.h"
 

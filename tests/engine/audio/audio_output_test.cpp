@@ -279,7 +279,7 @@ TEST(AudioPlayer, OutlivingItsOutputIsHarmless) {
 }
 
 TEST(AudioOutputChoice, HeadlessGetsTheRecorder) {
-    auto out = openAudioOutput(false);
+    auto out = openAudioOutput(nullptr);
     ASSERT_NE(out, nullptr);
     EXPECT_STREQ(out->kind(), "silent");
 }

@@ -8,6 +8,7 @@
 #include "engine/json/outside_json.h"
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 

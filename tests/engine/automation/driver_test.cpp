@@ -10,6 +10,7 @@
 
 #include "engine/automation/driver.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 #include "engine/object/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"

@@ -1,3 +1,4 @@
+#include "engine/object/reflector.h"
 #include "game/rewards/plugin_call_backs_manager.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,6 @@
 #pragma once
-// Sound through SDL's audio device: the voices are mixed on SDL's callback thread.
+// Sound through SDL's audio device: the voices are mixed on SDL's callback thread. It goes with
+// the window layer, so a headless run loads no SDL.
 #include <memory>
 
 #include "engine/audio/audio_output.h"

@@ -1,4 +1,4 @@
-#include "engine/audio/sdl_audio_output.h"
+#include "engine/render/sdl_audio_output.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/audio/sdl_audio_output.h"
+#include "engine/render/sdl_audio_output.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(SdlAudioOutput, ABadDriverFallsBackToTheRecorder) {
     std::shared_ptr<AudioOutput> out;
     {
         DriverChoice missing("no-such-driver");
-        out = openAudioOutput(true);
+        out = openAudioOutput(openSdlAudioOutput);
     }
     ASSERT_NE(out, nullptr);
     EXPECT_STREQ(out->kind(), "silent");

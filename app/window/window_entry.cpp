@@ -1,0 +1,18 @@
+// The window module's one exported name: the table the binary calls the window layer through.
+#include "app/window_entry.h"
+
+#include "engine/render/sdl_audio_output.h"
+#include "engine/render/window_app.h"
+
+namespace {
+
+std::shared_ptr<engine::AudioOutput> openWindowAudio(const engine::ClipBank& bank) {
+    return engine::openSdlAudioOutput(bank);
+}
+
+constexpr app::WindowEntry kEntry{app::kWindowEntryVersion, sizeof(app::WindowEntry), &engine::RunWindowApp,
+                                  &openWindowAudio};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const app::WindowEntry* tintoss_window_entry() { return &kEntry; }
