@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/mesh_renderer.h"
-#include "engine/object/reflection.h"
+#include "engine/object/reflector.h"
 #include "game/play/game_manager.h"
 
 std::string ScoreBoardFace::TextFor(int knocked, int total) {

@@ -3,6 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/object/reflector.h"
 
 void AnimationSpeedHandler::OnEnable() {
     if (!reverseAnim) {

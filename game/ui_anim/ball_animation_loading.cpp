@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/object/reflector.h"
 #include "game/ui_anim/transition_rotate.h"
 
 void BallAnimationLoading::Start() {
