@@ -42,6 +42,7 @@ void World::OnComponentAttached(Component* c) {
     if (c->hooks_.update) updates_.push_back(c);
     if (c->hooks_.lateUpdate) lates_.push_back(c);
     pendingStart_.push_back(c);
+    pendingStartsChanged_ = true;
     c->awoken_ = true;
     c->Awake();
     if (c->isActiveAndEnabled() && !c->pendingDestroy()) {
@@ -51,6 +52,7 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject& object, bool nowActive) {
+    if (nowActive) pendingStartsChanged_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (!c->enabled_ || !c->awoken_) continue;
@@ -66,6 +68,7 @@ void World::OnActiveChanged(GameObject& object, bool nowActive) {
 }
 
 void World::EnableComponent(Component* c) {
+    pendingStartsChanged_ = true;
     if (c->owner_ && c->owner_->activeInHierarchy() && !c->enableCalled_) {
         c->enableCalled_ = true;
         c->OnEnable();
@@ -281,12 +284,19 @@ void World::Compact() {
 }
 
 void World::RunPendingStarts() {
+    if (!pendingStartsChanged_) return;
+    pendingStartsChanged_ = false;
     const long long frame = engine_.clock().frameCount();
     const std::size_t n = pendingStart_.size();
     bool any = false;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
-        if (!c || !c->registered_ || c->createdFrame_ >= frame || c->pendingDestroy() || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->registered_ || c->pendingDestroy()) continue;
+        if (c->createdFrame_ >= frame) {
+            pendingStartsChanged_ = true;  // startable from the next frame on
+            continue;
+        }
+        if (!c->isActiveAndEnabled()) continue;
         pendingStart_[i] = nullptr;
         c->started_ = true;
         any = true;

@@ -102,6 +102,9 @@ private:
     std::vector<Component*> updates_;
     std::vector<Component*> lates_;
     std::vector<Component*> pendingStart_;
+    // Set by whatever can make a waiting component startable (attach, activation, enable), so a
+    // frame where nothing changed skips the scan over components waiting on hidden objects.
+    bool pendingStartsChanged_ = false;
     std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
     std::vector<Delayed> delayed_;
     bool needsCompact_ = false;
