@@ -23,6 +23,7 @@ World::~World() {
 GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, name);
     GameObject* raw = obj.get();
+    noteStructureChange();
     if (parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -43,6 +44,7 @@ void World::OnComponentAttached(Component* c) {
     if (c->hooks_.lateUpdate) lates_.push_back(c);
     pendingStart_.push_back(c);
     pendingStartsChanged_ = true;
+    noteStructureChange();
     c->awoken_ = true;
     c->Awake();
     if (c->isActiveAndEnabled() && !c->pendingDestroy()) {
@@ -53,6 +55,7 @@ void World::OnComponentAttached(Component* c) {
 
 void World::OnActiveChanged(GameObject& object, bool nowActive) {
     if (nowActive) pendingStartsChanged_ = true;
+    noteStructureChange();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (!c->enabled_ || !c->awoken_) continue;
@@ -119,6 +122,7 @@ GameObject* World::Clone(const GameObject& original, GameObject* parent,
 
     auto root = copyTree(original);
     GameObject* raw = root.get();
+    noteStructureChange();
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(root));
@@ -174,6 +178,7 @@ void World::MoveToPersistent(GameObject* object) {
     if (!from || from == persistent_.get()) return;
     auto it = std::find_if(from->roots.begin(), from->roots.end(), [object](auto& r) { return r.get() == object; });
     if (it == from->roots.end()) return;
+    noteStructureChange();
     persistent_->roots.push_back(std::move(*it));
     from->roots.erase(it);
     object->scene_ = persistent_.get();
@@ -196,6 +201,7 @@ void World::DestroyImmediate(Object* target) {
 }
 
 void World::TearDownComponent(Component& c) {
+    noteStructureChange();
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         c.OnDisable();
@@ -207,6 +213,7 @@ void World::TearDownComponent(Component& c) {
 
 // Lifecycle end for a whole subtree, then the tokens die; memory goes with the owner.
 void World::TearDown(GameObject& object) {
+    noteStructureChange();
     object.markPendingDestroy();
     for (std::size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
