@@ -7,6 +7,12 @@
 #include "engine/runtime/engine.h"
 
 namespace engine {
+namespace {
+// Component::isActiveAndEnabled, inlined for the passes that ask it of every listed component.
+bool shownAndEnabled(const Component& c) {
+    return c.enabled() && c.gameObject() && c.gameObject()->activeInHierarchy();
+}
+}  // namespace
 
 World::World(Engine& engine)
     : engine_(engine), active_(std::make_unique<Scene>()), persistent_(std::make_unique<Scene>()) {
@@ -303,7 +309,7 @@ void World::RunPendingStarts() {
             pendingStartsChanged_ = true;  // startable from the next frame on
             continue;
         }
-        if (!c->isActiveAndEnabled()) continue;
+        if (!shownAndEnabled(*c)) continue;
         pendingStart_[i] = nullptr;
         c->started_ = true;
         any = true;
@@ -316,21 +322,21 @@ void World::RunFixedUpdate() {
     const std::size_t n = fixed_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = fixed_[i];
-        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->FixedUpdate();
     }
 }
 void World::RunUpdate() {
     const std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = updates_[i];
-        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->Update();
     }
 }
 void World::RunLateUpdate() {
     const std::size_t n = lates_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = lates_[i];
-        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->LateUpdate();
     }
 }
 

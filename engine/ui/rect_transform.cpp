@@ -22,12 +22,12 @@ UiFrame parentFrameOf(const GameObject& object) {
 // A copy waits for its own first layout, which attaching it brings.
 RectTransform::RectTransform(const RectTransform& other)
     : Component(other),
-      anchoredPosition_(other.anchoredPosition_),
-      syncedLocal_(other.syncedLocal_),
       anchorMin_(other.anchorMin_),
       anchorMax_(other.anchorMax_),
       pivot_(other.pivot_),
-      sizeDelta_(other.sizeDelta_) {}
+      sizeDelta_(other.sizeDelta_),
+      anchoredPosition_(other.anchoredPosition_),
+      syncedLocal_(other.syncedLocal_) {}
 
 void RectTransform::Awake() {
     syncedLocal_ = glm::vec2(transform().localPosition());

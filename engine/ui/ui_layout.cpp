@@ -126,7 +126,7 @@ Widgets widgetsOf(const GameObject& object) {
             addWidget(w, static_cast<Button*>(c));
         } else if (isExactly<Canvas>(*c)) {
             if (!w.canvas) w.canvas = static_cast<Canvas*>(c);
-        } else if (auto* ui = dynamic_cast<UiBehaviour*>(c)) {
+        } else if (auto* ui = c->as<UiBehaviour>()) {
             addWidget(w, ui);
         }
     }
