@@ -256,8 +256,6 @@ TEST(TransformTest, EulerRoundTrips) {
     }
 }
 
-}  // namespace
-
 // Components waiting on hidden objects start once, when first active, in the order they were
 // added (not the order they were shown in), whichever way they became startable.
 TEST_F(LifecycleTest, WaitingComponentsStartOnceInTheOrderTheyWereAdded) {
@@ -313,3 +311,5 @@ TEST_F(LifecycleTest, ComponentAddedByAStartStartsInTheNextFrame) {
     engine.StepFrames(3);
     EXPECT_TRUE(startsIn(calls).empty());
 }
+
+}  // namespace
