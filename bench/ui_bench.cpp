@@ -12,6 +12,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_module.h"
 
@@ -101,6 +102,29 @@ void BM_LayoutPass500(benchmark::State& state) {
     state.counters["allocs_per_pass"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(passes);
 }
 BENCHMARK(BM_LayoutPass500)->Unit(benchmark::kMicrosecond);
+
+// The layout pass after a change: 0 one button resized (its subtree only), 1 one panel resized
+// (its 25 buttons), 2 a panel hidden and shown again (everything).
+void BM_LayoutPassAfterChange500(benchmark::State& state) {
+    Screen screen;
+    GameObject* canvas = screen.engine.world().Find("Canvas");
+    GameObject* panel = canvas->child(3);
+    RectTransform* panelRect = panel->GetComponent<RectTransform>();
+    RectTransform* buttonRect = panel->child(7)->GetComponent<RectTransform>();
+    const int change = static_cast<int>(state.range(0));
+    float grow = 0.0f;
+    for (auto _ : state) {
+        grow = grow > 10.0f ? 0.0f : grow + 1.0f;
+        if (change == 0) buttonRect->setSizeDelta({180.0f + grow, 120.0f});
+        else if (change == 1) panelRect->setSizeDelta({-grow, -grow});
+        else {
+            panel->SetActive(false);
+            panel->SetActive(true);
+        }
+        screen.ui->UpdateLayout();
+    }
+}
+BENCHMARK(BM_LayoutPassAfterChange500)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTest500(benchmark::State& state) {
     Screen screen;

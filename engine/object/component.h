@@ -55,6 +55,24 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
+    // This component as a T, or nullptr: a dynamic_cast that remembers its last answers, since
+    // lookups by type ask the same components the same questions every frame.
+    template <class T>
+    T* as() {
+        const void* key = &CastKey<T>::id;
+        if (key == castHitKey_) return static_cast<T*>(castHit_);
+        if (key == castMissKeys_[0] || key == castMissKeys_[1]) return nullptr;
+        T* t = dynamic_cast<T*>(this);
+        if (t) {
+            castHitKey_ = key;
+            castHit_ = const_cast<std::remove_const_t<T>*>(t);
+        } else {
+            castMissKeys_[castMissNext_] = key;
+            castMissNext_ ^= 1;
+        }
+        return t;
+    }
+
     // Named calls and sequences that die with this component.
     void Invoke(const std::string& name, float delay, std::function<void()> fn);
     void InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> fn);
@@ -90,9 +108,19 @@ public:
     const Hooks& hooks() const { return hooks_; }
 
 private:
+    template <class T>
+    struct CastKey {
+        static constexpr char id = 0;
+    };
+
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    // Not copied: a copy is another object and asks afresh.
+    const void* castHitKey_ = nullptr;
+    void* castHit_ = nullptr;
+    const void* castMissKeys_[2] = {nullptr, nullptr};
+    int castMissNext_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -74,6 +74,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         return;
     }
+    world_->noteStructureChange();
     parent_ = newParent;
     if (newParent) {
         scene_ = nullptr;
@@ -109,6 +110,7 @@ void GameObject::setSiblingIndex(int index) {
     if (!list) return;
     auto it = std::find_if(list->begin(), list->end(), [this](auto& c) { return c.get() == this; });
     if (it == list->end()) return;
+    world_->noteStructureChange();
     auto self = std::move(*it);
     list->erase(it);
     index = std::clamp(index, 0, static_cast<int>(list->size()));

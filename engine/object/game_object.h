@@ -59,14 +59,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy()) return t;
+            if (auto* t = c->template as<T>(); t && !c->pendingDestroy()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy()) out.push_back(t);
+            if (auto* t = c->template as<T>(); t && !c->pendingDestroy()) out.push_back(t);
         return out;
     }
     template <class T>

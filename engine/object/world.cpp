@@ -7,6 +7,12 @@
 #include "engine/runtime/engine.h"
 
 namespace engine {
+namespace {
+// Component::isActiveAndEnabled, inlined for the passes that ask it of every listed component.
+bool shownAndEnabled(const Component& c) {
+    return c.enabled() && c.gameObject() && c.gameObject()->activeInHierarchy();
+}
+}  // namespace
 
 World::World(Engine& engine)
     : engine_(engine), active_(std::make_unique<Scene>()), persistent_(std::make_unique<Scene>()) {
@@ -23,6 +29,7 @@ World::~World() {
 GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, name);
     GameObject* raw = obj.get();
+    noteStructureChange();
     if (parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -42,6 +49,8 @@ void World::OnComponentAttached(Component* c) {
     if (c->hooks_.update) updates_.push_back(c);
     if (c->hooks_.lateUpdate) lates_.push_back(c);
     pendingStart_.push_back(c);
+    pendingStartsChanged_ = true;
+    noteStructureChange();
     c->awoken_ = true;
     c->Awake();
     if (c->isActiveAndEnabled() && !c->pendingDestroy()) {
@@ -51,6 +60,8 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject& object, bool nowActive) {
+    if (nowActive) pendingStartsChanged_ = true;
+    noteStructureChange();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (!c->enabled_ || !c->awoken_) continue;
@@ -66,6 +77,7 @@ void World::OnActiveChanged(GameObject& object, bool nowActive) {
 }
 
 void World::EnableComponent(Component* c) {
+    pendingStartsChanged_ = true;
     if (c->owner_ && c->owner_->activeInHierarchy() && !c->enableCalled_) {
         c->enableCalled_ = true;
         c->OnEnable();
@@ -116,6 +128,7 @@ GameObject* World::Clone(const GameObject& original, GameObject* parent,
 
     auto root = copyTree(original);
     GameObject* raw = root.get();
+    noteStructureChange();
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(root));
@@ -171,6 +184,7 @@ void World::MoveToPersistent(GameObject* object) {
     if (!from || from == persistent_.get()) return;
     auto it = std::find_if(from->roots.begin(), from->roots.end(), [object](auto& r) { return r.get() == object; });
     if (it == from->roots.end()) return;
+    noteStructureChange();
     persistent_->roots.push_back(std::move(*it));
     from->roots.erase(it);
     object->scene_ = persistent_.get();
@@ -193,6 +207,7 @@ void World::DestroyImmediate(Object* target) {
 }
 
 void World::TearDownComponent(Component& c) {
+    noteStructureChange();
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         c.OnDisable();
@@ -204,6 +219,7 @@ void World::TearDownComponent(Component& c) {
 
 // Lifecycle end for a whole subtree, then the tokens die; memory goes with the owner.
 void World::TearDown(GameObject& object) {
+    noteStructureChange();
     object.markPendingDestroy();
     for (std::size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -281,12 +297,19 @@ void World::Compact() {
 }
 
 void World::RunPendingStarts() {
+    if (!pendingStartsChanged_) return;
+    pendingStartsChanged_ = false;
     const long long frame = engine_.clock().frameCount();
     const std::size_t n = pendingStart_.size();
     bool any = false;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = pendingStart_[i];
-        if (!c || !c->registered_ || c->createdFrame_ >= frame || c->pendingDestroy() || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->registered_ || c->pendingDestroy()) continue;
+        if (c->createdFrame_ >= frame) {
+            pendingStartsChanged_ = true;  // startable from the next frame on
+            continue;
+        }
+        if (!shownAndEnabled(*c)) continue;
         pendingStart_[i] = nullptr;
         c->started_ = true;
         any = true;
@@ -299,21 +322,21 @@ void World::RunFixedUpdate() {
     const std::size_t n = fixed_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = fixed_[i];
-        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->FixedUpdate();
     }
 }
 void World::RunUpdate() {
     const std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = updates_[i];
-        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->Update();
     }
 }
 void World::RunLateUpdate() {
     const std::size_t n = lates_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = lates_[i];
-        if (c && c->registered_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->LateUpdate();
     }
 }
 

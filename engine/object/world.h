@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +76,11 @@ public:
 
     std::size_t componentCount() const;
 
+    // Changes whenever an object or component comes or goes, is shown or hidden, or moves in the
+    // hierarchy: passes that cache what the hierarchy holds compare it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void noteStructureChange() { ++structureVersion_; }
+
     // Internal: called by GameObject.
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject& object, bool nowActive);
@@ -102,9 +108,13 @@ private:
     std::vector<Component*> updates_;
     std::vector<Component*> lates_;
     std::vector<Component*> pendingStart_;
+    // Set by whatever can make a waiting component startable (attach, activation, enable), so a
+    // frame where nothing changed skips the scan over components waiting on hidden objects.
+    bool pendingStartsChanged_ = false;
     std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
     std::vector<Delayed> delayed_;
     bool needsCompact_ = false;
+    std::uint64_t structureVersion_ = 1;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/reflector.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_module.h"
 
 namespace engine::ui {
 namespace {
@@ -18,7 +20,50 @@ UiFrame parentFrameOf(const GameObject& object) {
 }
 }  // namespace
 
-void RectTransform::Awake() { syncedLocal_ = glm::vec2(transform().localPosition()); }
+// A copy waits for its own first layout, which attaching it brings.
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      anchoredPosition_(other.anchoredPosition_),
+      syncedLocal_(other.syncedLocal_) {}
+
+void RectTransform::Awake() {
+    syncedLocal_ = glm::vec2(transform().localPosition());
+    markLayoutDirty();
+}
+
+void RectTransform::markLayoutDirty() {
+    if (layoutDirty_ || !gameObject()) return;
+    layoutDirty_ = true;
+    if (auto* ui = engine().module<UiModule>()) ui->markLayoutDirty(this);
+}
+
+void RectTransform::setAnchorMin(glm::vec2 v) {
+    if (v == anchorMin_) return;
+    anchorMin_ = v;
+    markLayoutDirty();
+}
+
+void RectTransform::setAnchorMax(glm::vec2 v) {
+    if (v == anchorMax_) return;
+    anchorMax_ = v;
+    markLayoutDirty();
+}
+
+void RectTransform::setPivot(glm::vec2 v) {
+    if (v == pivot_) return;
+    pivot_ = v;
+    markLayoutDirty();
+}
+
+void RectTransform::setSizeDelta(glm::vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    markLayoutDirty();
+}
 
 void RectTransform::syncFromTransform() const {
     const glm::vec2 local(gameObject()->transform().localPosition());
@@ -54,52 +99,54 @@ void RectTransform::writeLocalPosition(glm::vec2 anchorRef) {
 }
 
 void RectTransform::setRootLayout(glm::vec2 canvasSize) {
-    anchorMin = anchorMax = glm::vec2(0.0f);
-    pivot = glm::vec2(0.5f);
-    sizeDelta = canvasSize;
+    setAnchorMin(glm::vec2(0.0f));
+    setAnchorMax(glm::vec2(0.0f));
+    setPivot(glm::vec2(0.5f));
+    setSizeDelta(canvasSize);
     anchoredPosition_ = canvasSize * 0.5f;
     syncedLocal_ = glm::vec2(transform().localPosition());
 }
 
 void RectTransform::Stretch(glm::vec2 insetMin, glm::vec2 insetMax) {
-    anchorMin = glm::vec2(0.0f);
-    anchorMax = glm::vec2(1.0f);
-    sizeDelta = -(insetMin + insetMax);
-    setAnchoredPosition(insetMin * (glm::vec2(1.0f) - pivot) - insetMax * pivot);
+    SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+    setSizeDelta(-(insetMin + insetMax));
+    setAnchoredPosition(insetMin * (glm::vec2(1.0f) - pivot_) - insetMax * pivot_);
 }
 
 void RectTransform::Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivotPoint) {
-    anchorMin = anchorMax = anchor;
-    pivot = pivotPoint;
-    sizeDelta = size;
+    SetAnchors(anchor, anchor);
+    setPivot(pivotPoint);
+    setSizeDelta(size);
     setAnchoredPosition(position);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const UiFrame parent = parentFrameOf(*gameObject());
-    sizeDelta[i] = size - (anchorMax[i] - anchorMin[i]) * parent.size[i];
+    glm::vec2 next = sizeDelta_;
+    next[i] = size - (anchorMax_[i] - anchorMin_[i]) * parent.size[i];
+    setSizeDelta(next);
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta * pivot; }
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta * (glm::vec2(1.0f) - pivot); }
+glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
 
 void RectTransform::setOffsetMin(glm::vec2 v) {
     const glm::vec2 delta = v - offsetMin();
-    sizeDelta -= delta;
-    setAnchoredPosition(anchoredPosition() + delta * (glm::vec2(1.0f) - pivot));
+    setSizeDelta(sizeDelta_ - delta);
+    setAnchoredPosition(anchoredPosition() + delta * (glm::vec2(1.0f) - pivot_));
 }
 
 void RectTransform::setOffsetMax(glm::vec2 v) {
     const glm::vec2 delta = v - offsetMax();
-    sizeDelta += delta;
-    setAnchoredPosition(anchoredPosition() + delta * pivot);
+    setSizeDelta(sizeDelta_ + delta);
+    setAnchoredPosition(anchoredPosition() + delta * pivot_);
 }
 
 Rect RectTransform::rect() const {
     const UiFrame parent = parentFrameOf(*gameObject());
     const glm::vec2 size = sizeIn(parent.size, *this);
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Rect RectTransform::screenRect() const { return frameOf(*gameObject()).screenRect(); }
@@ -107,10 +154,17 @@ float RectTransform::screenRotation() const { return frameOf(*gameObject()).rota
 void RectTransform::GetScreenCorners(glm::vec2 corners[4]) const { frameOf(*gameObject()).corners(corners); }
 
 void RectTransform::reflect(Reflector<RectTransform>& r) {
-    r.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("sizeDelta", &RectTransform::sizeDelta)
+    r.property<glm::vec2>(
+         "anchorMin", [](const RectTransform& t) { return t.anchorMin(); },
+         [](RectTransform& t, glm::vec2 v) { t.setAnchorMin(v); })
+        .property<glm::vec2>(
+            "anchorMax", [](const RectTransform& t) { return t.anchorMax(); },
+            [](RectTransform& t, glm::vec2 v) { t.setAnchorMax(v); })
+        .property<glm::vec2>(
+            "pivot", [](const RectTransform& t) { return t.pivot(); }, [](RectTransform& t, glm::vec2 v) { t.setPivot(v); })
+        .property<glm::vec2>(
+            "sizeDelta", [](const RectTransform& t) { return t.sizeDelta(); },
+            [](RectTransform& t, glm::vec2 v) { t.setSizeDelta(v); })
         .property<glm::vec2>(
             "anchoredPosition", [](const RectTransform& t) { return t.anchoredPosition(); },
             [](RectTransform& t, glm::vec2 p) { t.setAnchoredPosition(p); });

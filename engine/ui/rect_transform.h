@@ -7,6 +7,9 @@
 // and scaled by its scale factor, so every widget's world position (transform().position()) is
 // its pivot in screen pixels. Moving the Transform moves the anchored position by the same amount,
 // so tweens may drive either. Rotation and scale come from the Transform.
+//
+// The layout only revisits what changed: the setters below mark the rect (and so its subtree)
+// for the next layout pass; activation, parenting and screen size changes are seen by the module.
 #include <glm/vec2.hpp>
 
 #include "engine/object/component.h"
@@ -19,16 +22,23 @@ class RectTransform : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};
-    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    void setAnchorMin(glm::vec2 v);
+    void setAnchorMax(glm::vec2 v);
+    void setPivot(glm::vec2 v);
+    void setSizeDelta(glm::vec2 v);
 
     glm::vec2 anchoredPosition() const;
     void setAnchoredPosition(glm::vec2 p);
 
     // Convenience setters.
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        setAnchorMin(min);
+        setAnchorMax(max);
+    }
     // Fills the parent, inset by the given margins (left, bottom) and (right, top).
     void Stretch(glm::vec2 insetMin = glm::vec2(0.0f), glm::vec2 insetMax = glm::vec2(0.0f));
     // Anchored at one point of the parent with a fixed size.
@@ -51,6 +61,9 @@ public:
     // The four corners on screen (lower-left, upper-left, upper-right, lower-right), rotation included.
     void GetScreenCorners(glm::vec2 corners[4]) const;
 
+    RectTransform() = default;
+    RectTransform(const RectTransform& other);
+
     void Awake() override;
     static void reflect(Reflector<RectTransform>& r);
 
@@ -59,8 +72,18 @@ public:
     void writeLocalPosition(glm::vec2 anchorReference);
     // A root canvas's own rect: the whole canvas, its anchored position the canvas's centre.
     void setRootLayout(glm::vec2 canvasSize);
+    // Waiting for the layout: its geometry changed since it was last laid out.
+    bool layoutDirty() const { return layoutDirty_; }
+    void clearLayoutDirty() { layoutDirty_ = false; }
 
 private:
+    void markLayoutDirty();
+
+    glm::vec2 anchorMin_{0.5f};
+    glm::vec2 anchorMax_{0.5f};
+    glm::vec2 pivot_{0.5f};
+    glm::vec2 sizeDelta_{100.0f};
+    bool layoutDirty_ = false;
     mutable glm::vec2 anchoredPosition_{0.0f};
     mutable glm::vec2 syncedLocal_{0.0f};
 };

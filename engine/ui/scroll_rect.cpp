@@ -30,7 +30,7 @@ bool ScrollRect::axisBounds(int axis, float& contentMin, float& contentSize, flo
     } else if (const RectTransform* v = viewRect()) {
         const Rect r = v->rect();
         vSize = r.size();
-        vPivot = v->pivot;
+        vPivot = v->pivot();
     } else {
         return false;
     }
@@ -39,10 +39,10 @@ bool ScrollRect::axisBounds(int axis, float& contentMin, float& contentSize, flo
     viewMin = -vPivot[axis] * vSize[axis];
     viewSize = vSize[axis];
     contentSize = cSize[axis];
-    contentMin = cOrigin[axis] - c->pivot[axis] * cSize[axis];
+    contentMin = cOrigin[axis] - c->pivot()[axis] * cSize[axis];
     // Content smaller than the view behaves as if padded to the view's size around its pivot.
     if (contentSize < viewSize) {
-        contentMin -= (viewSize - contentSize) * c->pivot[axis];
+        contentMin -= (viewSize - contentSize) * c->pivot()[axis];
         contentSize = viewSize;
     }
     return true;

@@ -39,10 +39,12 @@ void Scrollbar::UpdateVisuals() {
     const int other = 1 - axis;
     const float v = reversed(direction) ? 1.0f - value_ : value_;
     const float start = v * (1.0f - share);
-    handle->anchorMin[other] = 0.0f;
-    handle->anchorMax[other] = 1.0f;
-    handle->anchorMin[axis] = start;
-    handle->anchorMax[axis] = start + share;
+    glm::vec2 lo, hi;
+    lo[other] = 0.0f;
+    hi[other] = 1.0f;
+    lo[axis] = start;
+    hi[axis] = start + share;
+    handle->SetAnchors(lo, hi);
 }
 
 void Scrollbar::setFromPointer(glm::vec2 screen) {

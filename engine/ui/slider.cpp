@@ -45,16 +45,20 @@ void Slider::UpdateVisuals() {
     const int axis = vertical(direction) ? 1 : 0;
     const int other = 1 - axis;
     if (RectTransform* fill = fillRect.get()) {
-        fill->anchorMin[other] = 0.0f;
-        fill->anchorMax[other] = 1.0f;
-        fill->anchorMin[axis] = reversed(direction) ? 1.0f - t : 0.0f;
-        fill->anchorMax[axis] = reversed(direction) ? 1.0f : t;
+        glm::vec2 lo, hi;
+        lo[other] = 0.0f;
+        hi[other] = 1.0f;
+        lo[axis] = reversed(direction) ? 1.0f - t : 0.0f;
+        hi[axis] = reversed(direction) ? 1.0f : t;
+        fill->SetAnchors(lo, hi);
     }
     if (RectTransform* handle = handleRect.get()) {
         const float at = reversed(direction) ? 1.0f - t : t;
-        handle->anchorMin[other] = 0.0f;
-        handle->anchorMax[other] = 1.0f;
-        handle->anchorMin[axis] = handle->anchorMax[axis] = at;
+        glm::vec2 lo, hi;
+        lo[other] = 0.0f;
+        hi[other] = 1.0f;
+        lo[axis] = hi[axis] = at;
+        handle->SetAnchors(lo, hi);
     }
 }
 

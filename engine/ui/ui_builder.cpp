@@ -17,10 +17,9 @@ GameObject& child(GameObject& parent, const std::string& name) {
 RectTransform& Place(GameObject& object, const Placement& placement) {
     RectTransform* rt = object.GetComponent<RectTransform>();
     if (!rt) rt = object.AddComponent<RectTransform>();
-    rt->anchorMin = placement.anchorMin;
-    rt->anchorMax = placement.anchorMax;
-    rt->pivot = placement.pivot;
-    rt->sizeDelta = placement.size;
+    rt->SetAnchors(placement.anchorMin, placement.anchorMax);
+    rt->setPivot(placement.pivot);
+    rt->setSizeDelta(placement.size);
     rt->setAnchoredPosition(placement.position);
     return *rt;
 }

@@ -126,7 +126,7 @@ Widgets widgetsOf(const GameObject& object) {
             addWidget(w, static_cast<Button*>(c));
         } else if (isExactly<Canvas>(*c)) {
             if (!w.canvas) w.canvas = static_cast<Canvas*>(c);
-        } else if (auto* ui = dynamic_cast<UiBehaviour*>(c)) {
+        } else if (auto* ui = c->as<UiBehaviour>()) {
             addWidget(w, ui);
         }
     }
@@ -159,13 +159,13 @@ UiFrame rootCanvasFrame(const Canvas& canvas, glm::vec2 screen) {
 
 glm::vec2 anchorReference(glm::vec2 parentSize, glm::vec2 parentPivot, const RectTransform& rect) {
     const glm::vec2 parentMin = -parentPivot * parentSize;
-    const glm::vec2 minPoint = parentMin + rect.anchorMin * parentSize;
-    const glm::vec2 maxPoint = parentMin + rect.anchorMax * parentSize;
-    return minPoint + (maxPoint - minPoint) * rect.pivot;
+    const glm::vec2 minPoint = parentMin + rect.anchorMin() * parentSize;
+    const glm::vec2 maxPoint = parentMin + rect.anchorMax() * parentSize;
+    return minPoint + (maxPoint - minPoint) * rect.pivot();
 }
 
 glm::vec2 sizeIn(glm::vec2 parentSize, const RectTransform& rect) {
-    return (rect.anchorMax - rect.anchorMin) * parentSize + rect.sizeDelta;
+    return (rect.anchorMax() - rect.anchorMin()) * parentSize + rect.sizeDelta();
 }
 
 UiFrame childFrame(const UiFrame& parent, const GameObject& child, const RectTransform* rect) {
@@ -175,7 +175,7 @@ UiFrame childFrame(const UiFrame& parent, const GameObject& child, const RectTra
     if (rect) {
         origin = anchorReference(parent.size, parent.pivot, *rect) + rect->anchoredPosition();
         f.size = sizeIn(parent.size, *rect);
-        f.pivot = rect->pivot;
+        f.pivot = rect->pivot();
     } else {
         origin = glm::vec2(tr.localPosition());
         f.size = parent.size;

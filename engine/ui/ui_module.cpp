@@ -7,6 +7,7 @@
 #include "engine/automation/driver.h"
 #include "engine/input/input_module.h"
 #include "engine/object/game_object.h"
+#include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -42,7 +43,7 @@ void placeRootCanvas(Canvas& canvas, glm::vec2 screen) {
         scale = {ps.x != 0.0f ? s / ps.x : s, ps.y != 0.0f ? s / ps.y : s, 1.0f};
     }
     if (tr.localScale() != scale) tr.setLocalScale(scale);
-    if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->setRootLayout(screen / s);
+    if (RectTransform* rt = rectTransformOf(go)) rt->setRootLayout(screen / s);
 }
 
 // Sliders and scroll bars place their fill and handle from their value.
@@ -52,20 +53,25 @@ void updateVisuals(Selectable& s) {
     else if (auto* bar = dynamic_cast<Scrollbar*>(&s)) bar->UpdateVisuals();
 }
 
-void layoutTree(GameObject& go, const UiFrame& frame) {
-    const Widgets w = widgetsOf(go);
-    if (w.selectable) {
-        updateVisuals(*w.selectable);
-        w.selectable->RefreshTint();
-    }
-    if (w.scroll && w.scroll->enabled() && go.activeInHierarchy()) w.scroll->UpdateBounds();
+// Writes the transforms of the subtree below go from their rects.
+void layoutChildren(GameObject& go, const UiFrame& frame) {
     for (const auto& child : go.children()) {
         // Hidden subtrees are laid out when shown: nothing draws or hits them meanwhile.
         if (!child->activeSelf()) continue;
         RectTransform* rt = rectTransformOf(*child);
-        if (rt) rt->writeLocalPosition(anchorReference(frame.size, frame.pivot, *rt));
-        layoutTree(*child, childFrame(frame, *child, rt));
+        if (rt) {
+            rt->clearLayoutDirty();
+            rt->writeLocalPosition(anchorReference(frame.size, frame.pivot, *rt));
+        }
+        layoutChildren(*child, childFrame(frame, *child, rt));
     }
+}
+
+template <class Visit>
+void forEachShownWidgetObject(GameObject& go, Visit& visit) {
+    visit(go);
+    for (const auto& child : go.children())
+        if (child->activeSelf()) forEachShownWidgetObject(*child, visit);
 }
 
 // ---- hit testing -----------------------------------------------------------------------------
@@ -256,13 +262,91 @@ void UiModule::UpdateLayout() {
     canvases.assign(canvases_.begin(), canvases_.end());
     const bool outer = !layingOut_;
     layingOut_ = true;
-    for (Canvas* c : canvases) {
-        if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end() || !c->isRootCanvas()) continue;
-        placeRootCanvas(*c, screen);
-        layoutTree(*c->gameObject(), rootCanvasFrame(*c, screen));
+    placeRootCanvases(canvases, screen);
+    World& world = engine_.world();
+    if (world.structureVersion() != collectedStructure_) {
+        collectedStructure_ = world.structureVersion();
+        collectFrameWidgets();
+    }
+    refreshFrameWidgets();
+    // After the widgets: their listeners may have changed the hierarchy, laid out here too.
+    if (layoutAll_ || world.structureVersion() != laidOutStructure_ || screen != laidOutScreen_) {
+        laidOutStructure_ = world.structureVersion();
+        laidOutScreen_ = screen;
+        layoutAll_ = false;
+        layoutEverything(canvases, screen);
+    } else {
+        layoutDirtyRects(screen);
     }
     if (outer) layingOut_ = false;
 }
+
+bool UiModule::laidOutRoot(const Canvas* canvas) const {
+    return std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end() && canvas->isRootCanvas();
+}
+
+void UiModule::placeRootCanvases(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
+    for (Canvas* c : canvases)
+        if (laidOutRoot(c)) placeRootCanvas(*c, screen);
+}
+
+void UiModule::collectFrameWidgets() {
+    frameWidgets_.clear();
+    auto collect = [this](GameObject& go) {
+        const Widgets w = widgetsOf(go);
+        if (w.selectable || w.scroll) frameWidgets_.push_back({Ref<Selectable>(w.selectable), Ref<ScrollRect>(w.scroll)});
+    };
+    for (Canvas* c : canvases_)
+        if (c->isRootCanvas()) forEachShownWidgetObject(*c->gameObject(), collect);
+}
+
+void UiModule::refreshFrameWidgets() {
+    // Indexed: a listener may change the hierarchy, and a nested layout the list, under the loop.
+    for (std::size_t i = 0; i < frameWidgets_.size(); ++i) {
+        if (Selectable* s = frameWidgets_[i].selectable.get(); s && s->gameObject()->activeInHierarchy()) {
+            updateVisuals(*s);
+            s->RefreshTint();
+        }
+        if (i >= frameWidgets_.size()) break;
+        if (ScrollRect* scroll = frameWidgets_[i].scroll.get();
+            scroll && scroll->enabled() && scroll->gameObject()->activeInHierarchy())
+            scroll->UpdateBounds();
+    }
+}
+
+void UiModule::layoutEverything(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
+    for (Ref<RectTransform>& r : dirtyRects_)
+        if (RectTransform* rt = r.get()) rt->clearLayoutDirty();
+    dirtyRects_.clear();
+    for (Canvas* c : canvases) {
+        if (!laidOutRoot(c)) continue;
+        if (RectTransform* rt = rectTransformOf(*c->gameObject())) rt->clearLayoutDirty();
+        layoutChildren(*c->gameObject(), rootCanvasFrame(*c, screen));
+    }
+}
+
+void UiModule::layoutDirtyRects(glm::vec2 screen) {
+    // Indexed: nothing here marks a rect, but the list is the module's own.
+    for (std::size_t i = 0; i < dirtyRects_.size(); ++i) {
+        RectTransform* rt = dirtyRects_[i].get();
+        if (!rt || !rt->layoutDirty()) continue;
+        rt->clearLayoutDirty();
+        GameObject& go = *rt->gameObject();
+        if (!go.activeInHierarchy()) continue;  // laid out when shown
+        Canvas* root = rootCanvasOf(go);
+        if (!root || !laidOutRoot(root)) continue;
+        if (root->gameObject() == &go) {
+            layoutChildren(go, rootCanvasFrame(*root, screen));
+            continue;
+        }
+        const UiFrame parent = frameOf(*go.parent());
+        rt->writeLocalPosition(anchorReference(parent.size, parent.pivot, *rt));
+        layoutChildren(go, childFrame(parent, go, rt));
+    }
+    dirtyRects_.clear();
+}
+
+void UiModule::markLayoutDirty(RectTransform* rect) { dirtyRects_.emplace_back(rect); }
 
 UiHit UiModule::HitTest(glm::vec2 screen) const {
     UiHit hit;
@@ -394,9 +478,13 @@ std::string UiModule::ClickProblem(const std::string& path) const {
 
 void UiModule::add(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    layoutAll_ = true;
 }
 
-void UiModule::remove(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void UiModule::remove(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+    layoutAll_ = true;
+}
 
 void UiModule::add(ImmediateText* t) {
     if (std::find(immediateTexts_.begin(), immediateTexts_.end(), t) == immediateTexts_.end())

@@ -9,6 +9,7 @@
 // selectable at or above that widget. A widget that is not interactable refuses the press but
 // still covers what is under it. A click is a press and a release over the same button.
 #include <glm/vec2.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class ImmediateText;
 class Selectable;
 class ScrollRect;
 class Button;
+class RectTransform;
 
 struct UiHit {
     GameObject* object = nullptr;      // the topmost widget under the point
@@ -52,8 +54,9 @@ public:
     const char* moduleName() const override { return "ui"; }
     void lateFrame() override;
 
-    // Lays out every canvas now: root canvas transforms, widget transforms, tints, sliders and
-    // scroll views.
+    // Brings the layout up to date now: root canvas transforms, tints, sliders and scroll views
+    // every time; widget transforms only under rects that changed, or everywhere after the
+    // hierarchy or the screen changed.
     void UpdateLayout();
 
     // A pointer report in screen pixels; true when the UI took it (then the 3D scene must not).
@@ -86,9 +89,16 @@ public:
     void remove(ImmediateText* t);
     long long nextCanvasOrder() { return ++canvasOrder_; }
     void forgetPress(const Selectable* s);
+    void markLayoutDirty(RectTransform* rect);
 
 private:
     void sortCanvases() const;
+    void placeRootCanvases(const std::vector<Canvas*>& canvases, glm::vec2 screen);
+    void collectFrameWidgets();
+    void refreshFrameWidgets();
+    void layoutEverything(const std::vector<Canvas*>& canvases, glm::vec2 screen);
+    void layoutDirtyRects(glm::vec2 screen);
+    bool laidOutRoot(const Canvas* canvas) const;
     // A pointer report as the window would make it (the click command).
     void press(UiPointer kind, glm::vec2 p);
 
@@ -97,6 +107,18 @@ private:
     // Reused by the layout pass so a steady frame allocates nothing.
     std::vector<Canvas*> layoutCanvases_;
     bool layingOut_ = false;
+    // What the last layout saw: a change of either lays out every widget again.
+    std::uint64_t laidOutStructure_ = 0;
+    std::uint64_t collectedStructure_ = 0;
+    glm::vec2 laidOutScreen_{-1.0f};
+    bool layoutAll_ = true;
+    std::vector<Ref<RectTransform>> dirtyRects_;
+    // The sliders, scroll bars and scroll views shown, in tree order; they refresh every frame.
+    struct FrameWidget {
+        Ref<Selectable> selectable;
+        Ref<ScrollRect> scroll;
+    };
+    std::vector<FrameWidget> frameWidgets_;
     mutable bool canvasesSorted_ = false;
     std::vector<ImmediateText*> immediateTexts_;
     long long canvasOrder_ = 0;

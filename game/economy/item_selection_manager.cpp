@@ -55,7 +55,7 @@ void ItemSelectionManager::EnsureTiles() {
         tileObject.setName("Ball" + std::to_string(ball));
         shop::EmptyLabelLast(&tileObject);
         if (auto* rect = tileObject.GetComponent<engine::ui::RectTransform>()) {
-            const glm::vec2 size = rect->sizeDelta;
+            const glm::vec2 size = rect->sizeDelta();
             rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
             rect->setAnchoredPosition({tileStepX * (static_cast<float>(ball % columns) + 0.5f),
                                        -(tileStepY * static_cast<float>(ball / columns) + size.y * 0.5f)});

@@ -16,7 +16,7 @@ void ScratchSystem::Awake() {
     if (!m) m = gameObject()->AddComponent<engine::ui::ScratchMask>();
     m->color = coverColour;
     glm::vec2 size{1.0f};
-    if (auto* rt = GetComponent<engine::ui::RectTransform>()) size = rt->sizeDelta;
+    if (auto* rt = GetComponent<engine::ui::RectTransform>()) size = rt->sizeDelta();
     // Square cells: as many rows as the layer's shape gives the columns.
     const int rows = size.x > 0.0f ? static_cast<int>(static_cast<float>(maskColumns) * size.y / size.x + 0.5f) : maskColumns;
     m->Resize(maskColumns, rows);

@@ -15,7 +15,7 @@ void StarShape::Start() {
     if (gameObject()->FindChild("Core")) return;
     float across = size;
     if (across <= 0.0f)
-        if (auto* rect = gameObject()->GetComponent<ui::RectTransform>()) across = std::min(rect->sizeDelta.x, rect->sizeDelta.y);
+        if (auto* rect = gameObject()->GetComponent<ui::RectTransform>()) across = std::min(rect->sizeDelta().x, rect->sizeDelta().y);
     if (across <= 0.0f) return;
     // Each point tapers: squares turned onto a corner, smaller outwards, the last one's outer
     // corner on the star's rim.

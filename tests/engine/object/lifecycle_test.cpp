@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,30 @@ public:
         sawChild = !kids.empty() && kids[0]->GetComponent<Probe>() != nullptr;
     }
 };
+
+// Runs a script step from inside the frame: in Start or in Update.
+class Stage : public Component {
+    TT_COMPONENT(Stage)
+public:
+    std::function<void()> onStart;
+    std::function<void()> onUpdate;
+    void Start() override {
+        if (onStart) onStart();
+    }
+    void Update() override {
+        if (auto run = std::move(onUpdate)) {
+            onUpdate = nullptr;
+            run();
+        }
+    }
+};
+
+std::vector<std::string> startsIn(const std::vector<std::string>& calls) {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+        if (c.size() > 6 && c.compare(c.size() - 6, 6, ":Start") == 0) out.push_back(c);
+    return out;
+}
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -230,6 +255,62 @@ TEST(TransformTest, EulerRoundTrips) {
         const glm::quat a = Transform::eulerToQuat(e), b = Transform::eulerToQuat(back);
         EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
     }
+}
+
+// Components waiting on hidden objects start once, when first active, in the order they were
+// added (not the order they were shown in), whichever way they became startable.
+TEST_F(LifecycleTest, WaitingComponentsStartOnceInTheOrderTheyWereAdded) {
+    GameObject* panelA = world().CreateObject("panelA");
+    GameObject* panelB = world().CreateObject("panelB");
+    GameObject* stage = world().CreateObject("stage");
+    panelA->SetActive(false);
+    panelB->SetActive(false);
+    panelA->AddComponent<Probe>()->label = "a1";
+    panelB->AddComponent<Probe>()->label = "b";
+    world().CreateObject("inner", panelA)->AddComponent<Probe>()->label = "a2";
+    auto* switchedOff = stage->AddComponent<Probe>();
+    switchedOff->label = "off";
+    switchedOff->setEnabled(false);
+    auto* script = stage->AddComponent<Stage>();
+    engine.StepFrames(3);
+    EXPECT_TRUE(startsIn(calls).empty()) << "nothing active waits";
+    calls.clear();
+
+    // Shown during a frame: they start in the next one, before its updates.
+    script->onUpdate = [&] {
+        panelB->SetActive(true);
+        panelA->SetActive(true);
+    };
+    engine.Frame(0.0);
+    EXPECT_TRUE(startsIn(calls).empty()) << "Start waits for the next frame";
+    calls.clear();
+    engine.Frame(0.0);
+    EXPECT_EQ(startsIn(calls), (std::vector<std::string>{"a1:Start", "b:Start", "a2:Start"}));
+
+    // Hidden and shown again: no second Start.
+    panelA->SetActive(false);
+    panelA->SetActive(true);
+    calls.clear();
+    engine.StepFrames(2);
+    EXPECT_TRUE(startsIn(calls).empty());
+
+    // Switched on between frames: it starts in the next frame.
+    switchedOff->setEnabled(true);
+    engine.Frame(0.0);
+    EXPECT_EQ(startsIn(calls), (std::vector<std::string>{"off:Start"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedByAStartStartsInTheNextFrame) {
+    GameObject* stage = world().CreateObject("stage");
+    auto* script = stage->AddComponent<Stage>();
+    script->onStart = [&] { stage->AddComponent<Probe>()->label = "born"; };
+    engine.Frame(0.0);
+    EXPECT_TRUE(startsIn(calls).empty()) << "made in this frame";
+    engine.Frame(0.0);
+    EXPECT_EQ(startsIn(calls), (std::vector<std::string>{"born:Start"}));
+    calls.clear();
+    engine.StepFrames(3);
+    EXPECT_TRUE(startsIn(calls).empty());
 }
 
 }  // namespace

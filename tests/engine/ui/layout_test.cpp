@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/object/game_object.h"
+#include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_module.h"
 
 using namespace engine;
@@ -123,7 +127,130 @@ TEST(UiLayout, RootCanvasRectDescribesTheWholeCanvas) {
     Canvas& canvas = CreateCanvas(engine.world(), "Canvas");
     Canvas::ForceUpdateCanvases();
     RectTransform& rt = *canvas.GetComponent<RectTransform>();
-    EXPECT_EQ(rt.sizeDelta, glm::vec2(1080, 1920));
+    EXPECT_EQ(rt.sizeDelta(), glm::vec2(1080, 1920));
     EXPECT_EQ(rt.anchoredPosition(), glm::vec2(540, 960));
     EXPECT_EQ(canvas.transform().position(), glm::vec3(270, 480, 0));
+}
+
+namespace {
+
+// Runs a change from inside a frame, the way a tween or a game script makes it.
+class FrameScript : public Component {
+    TT_COMPONENT(FrameScript)
+public:
+    std::function<void()> once;
+    void Update() override {
+        if (auto run = std::move(once)) {
+            once = nullptr;
+            run();
+        }
+    }
+};
+
+// Every shown widget's world position is its pivot on screen, as the rects say now.
+void expectEveryShownWidgetInPlace(const GameObject& go) {
+    for (const auto& child : go.children()) {
+        if (!child->activeSelf()) continue;
+        if (child->GetComponent<RectTransform>()) {
+            const glm::vec2 pivot = frameOf(*child).toScreen.origin;
+            const glm::vec3 at = child->transform().position();
+            EXPECT_NEAR(at.x, pivot.x, 1e-2f) << child->path();
+            EXPECT_NEAR(at.y, pivot.y, 1e-2f) << child->path();
+        }
+        expectEveryShownWidgetInPlace(*child);
+    }
+}
+
+struct LayoutScene {
+    LayoutScene() {
+        engine.setScreenSize(540, 960);
+        canvas = &CreateCanvas(engine.world(), "Canvas");
+        panel = &CreatePanel(*canvas->gameObject(), "Panel", palette::kPanel, Placement::Centre({0, 0}, {600, 400}));
+        corner = &CreatePanel(*panel, "Corner", palette::kPanel, Placement::At({1, 1}, {-10, -10}, {50, 50}));
+        hidden = &CreatePanel(*canvas->gameObject(), "Hidden", palette::kPanel, Placement::Top(200));
+        inner = &CreatePanel(*hidden, "Inner", palette::kPanel, Placement::At({0, 0}, {30, 30}, {40, 40}));
+        hidden->SetActive(false);
+        script = engine.world().CreateObject("Script")->AddComponent<FrameScript>();
+        engine.StepFrames(2);
+    }
+    RectTransform& rectOf(GameObject* go) { return *go->GetComponent<RectTransform>(); }
+    Engine engine;
+    Canvas* canvas = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* corner = nullptr;
+    GameObject* hidden = nullptr;
+    GameObject* inner = nullptr;
+    FrameScript* script = nullptr;
+};
+
+struct LayoutChange {
+    const char* name;
+    std::function<void(LayoutScene&)> apply;
+};
+
+const LayoutChange kLayoutChanges[] = {
+    {"parent resized", [](LayoutScene& s) { s.rectOf(s.panel).setSizeDelta({800, 300}); }},
+    {"parent anchors moved", [](LayoutScene& s) { s.rectOf(s.panel).SetAnchors({0, 0}, {0.5f, 0.5f}); }},
+    {"parent pivot moved", [](LayoutScene& s) { s.rectOf(s.panel).setPivot({0, 1}); }},
+    {"parent size set on one axis",
+     [](LayoutScene& s) { s.rectOf(s.panel).SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 320); }},
+    {"child anchored elsewhere", [](LayoutScene& s) { s.rectOf(s.corner).setAnchoredPosition({40, 25}); }},
+    {"child offsets set", [](LayoutScene& s) { s.rectOf(s.corner).setOffsetMax({5, 5}); }},
+    {"tween moves the child", [](LayoutScene& s) { s.corner->transform().setPosition({100, 120, 0}); }},
+    {"panel stretched", [](LayoutScene& s) { s.rectOf(s.panel).Stretch({10, 20}, {30, 40}); }},
+    {"screen resized", [](LayoutScene& s) { s.engine.setScreenSize(1080, 2400); }},
+    {"canvas reference changed", [](LayoutScene& s) { s.canvas->referenceResolution = {720, 1280}; }},
+    {"hidden panel resized, then shown",
+     [](LayoutScene& s) {
+         s.rectOf(s.hidden).setSizeDelta({0, 500});
+         s.hidden->SetActive(true);
+     }},
+    {"hidden panel shown after its canvas changed",
+     [](LayoutScene& s) {
+         s.canvas->referenceResolution = {720, 1280};
+         s.hidden->SetActive(true);
+     }},
+    {"child moved to another parent", [](LayoutScene& s) { s.corner->SetParent(s.hidden, false); s.hidden->SetActive(true); }},
+    {"new widget added", [](LayoutScene& s) {
+         CreatePanel(*s.corner, "New", palette::kPanel, Placement::At({0, 1}, {5, -5}, {10, 10}));
+     }},
+};
+
+}  // namespace
+
+// Whatever changed during a frame, by a setter, a tween, the screen or the hierarchy, is laid
+// out by the end of that frame; nothing else is touched.
+TEST(UiLayout, ChangesMadeDuringAFrameAreLaidOutInThatFrame) {
+    for (const LayoutChange& change : kLayoutChanges) {
+        SCOPED_TRACE(change.name);
+        LayoutScene scene;
+        scene.script->once = [&] { change.apply(scene); };
+        scene.engine.StepFrames(1);
+        ASSERT_FALSE(scene.script->once);
+        expectEveryShownWidgetInPlace(*scene.canvas->gameObject());
+    }
+}
+
+TEST(UiLayout, ChangesMadeBetweenFramesAreLaidOutByTheNextFrameOrAForcedUpdate) {
+    for (const LayoutChange& change : kLayoutChanges) {
+        SCOPED_TRACE(change.name);
+        LayoutScene scene;
+        change.apply(scene);
+        Canvas::ForceUpdateCanvases();
+        expectEveryShownWidgetInPlace(*scene.canvas->gameObject());
+    }
+}
+
+TEST(UiLayout, SliderMovedByItsValueLaysOutItsFillInTheSameFrame) {
+    LayoutScene scene;
+    GameObject& track = CreatePanel(*scene.canvas->gameObject(), "Track", palette::kPanel, Placement::Centre({0, 0}, {400, 40}));
+    GameObject& fill = CreatePanel(track, "Fill", palette::kPanel, Placement::Fill());
+    auto* slider = track.AddComponent<Slider>();
+    slider->fillRect = fill.GetComponent<RectTransform>();
+    scene.engine.StepFrames(1);
+    scene.script->once = [&] { slider->setValue(0.25f); };
+    scene.engine.StepFrames(1);
+    expectEveryShownWidgetInPlace(*scene.canvas->gameObject());
+    expectRect(fill.GetComponent<RectTransform>()->screenRect(), frameOf(fill).screenRect());
+    EXPECT_NEAR(fill.GetComponent<RectTransform>()->screenRect().width, 0.25f * frameOf(track).screenRect().width, 1e-2f);
 }

@@ -142,7 +142,7 @@ TEST_F(WidgetScene, SliderValueClampsRoundsAndNotifies) {
     ui.HandlePointer(UiPointer::Move, track.xMax() + 300, track.center().y);
     ui.HandlePointer(UiPointer::Up, track.xMax() + 300, track.center().y);
     EXPECT_FLOAT_EQ(slider.value(), 5.0f);
-    EXPECT_FLOAT_EQ(slider.fillRect->anchorMax.x, 1.0f);
+    EXPECT_FLOAT_EQ(slider.fillRect->anchorMax().x, 1.0f);
 }
 
 class ScrollScene : public WidgetScene {
