@@ -65,8 +65,6 @@ constexpr float kStill = 0.02f;
 constexpr double kLobDragSeconds = 3.0 / 60.0;
 // A glance after letting go, before the next look at the table.
 constexpr double kAfterRelease = 1.0 / 60.0;
-// Aim a little under a can's middle: the ball goes through the stack instead of over it.
-constexpr float kCanAimDrop = 0.04f;
 // The flick must travel at least this share of the screen upward, with a margin.
 constexpr float kMinFlickShare = 0.06f / 0.66f + 0.01f;
 // How far over the aim point the shortest fast flick may pass and still count as aimed.
@@ -179,7 +177,7 @@ std::optional<Target> chooseTarget(engine::GameObject& level) {
         const glm::vec3 aim = contiguous ? middle : nearest->transform().position();
         Target aimed;
         aimed.object = nearest;
-        aimed.position = aim - glm::vec3(0.0f, kCanAimDrop, 0.0f);
+        aimed.position = aim;
         aimed.standingCans = true;
         aimed.followed = contiguous ? row : std::vector<engine::GameObject*>{nearest};
         return aimed;
