@@ -1,5 +1,7 @@
 #include "bot/level_bot.h"
 
+#include "bot/motion_fit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -10,6 +12,7 @@
 #include "engine/anim/mesh_renderer.h"
 #include "engine/camera/camera.h"
 #include "engine/object/game_object.h"
+#include "engine/object/ref.h"
 #include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -53,14 +56,15 @@ constexpr double kSettleSeconds = 1.3;
 constexpr double kFastHold = 2.0 / 60.0;
 constexpr double kMediumHold = 45.0 / 60.0;
 constexpr double kSlowHold = 130.0 / 60.0;
-// A moving target is watched at this spacing, three times, for its speed and its turn.
-constexpr double kWatchSpacing = 1.0 / 60.0;
+// A moving target is watched this often at this spacing, for its speed and its turn.
+constexpr int kWatchLooks = 7;
+constexpr double kWatchSpacing = 2.0 / 60.0;
+// Slower than this is standing still (a settling can creeps).
+constexpr float kStill = 0.02f;
 // A table ball is dragged over the target this quickly.
 constexpr double kLobDragSeconds = 3.0 / 60.0;
 // A glance after letting go, before the next look at the table.
 constexpr double kAfterRelease = 1.0 / 60.0;
-// Aim a little under a can's middle: the ball goes through the stack instead of over it.
-constexpr float kCanAimDrop = 0.04f;
 // The flick must travel at least this share of the screen upward, with a margin.
 constexpr float kMinFlickShare = 0.06f / 0.66f + 0.01f;
 // How far over the aim point the shortest fast flick may pass and still count as aimed.
@@ -76,6 +80,9 @@ constexpr float kFarthestLead = 1.5f;     // metres a moving target may be led b
 constexpr float kRetrySideways = 0.25f;
 constexpr float kRetryHighest = 0.35f;
 constexpr float kRetryLobShort = 0.6f;
+// A retry out of balls: its aim moves this little, and its first throw waits up to this long.
+constexpr float kRetryNudge = 0.06f;
+constexpr double kRetryLongestPause = 0.5;
 
 struct Target {
     engine::GameObject* object = nullptr;
@@ -83,7 +90,15 @@ struct Target {
     glm::vec3 velocity{0.0f};
     glm::vec3 acceleration{0.0f};
     bool standingCans = false;  // a stack's row, not a single touch target
+    // What the aim follows: the row's middle moves with the row, not round with one can of it.
+    std::vector<engine::GameObject*> followed;
 };
+
+glm::vec3 middleOf(const std::vector<engine::Ref<engine::GameObject>>& objects) {
+    glm::vec3 sum{0.0f};
+    for (const auto& o : objects) sum += o->transform().position();
+    return sum / static_cast<float>(objects.size());
+}
 
 bool tagged(const engine::GameObject& o, std::string_view tag) { return o.tag() == tag; }
 
@@ -160,8 +175,11 @@ std::optional<Target> chooseTarget(engine::GameObject& level) {
             if (std::fabs(c->transform().position().x - middle.x) < std::fabs(nearest->transform().position().x - middle.x))
                 nearest = c;
         const glm::vec3 aim = contiguous ? middle : nearest->transform().position();
-        Target aimed{nearest, aim - glm::vec3(0.0f, kCanAimDrop, 0.0f)};
+        Target aimed;
+        aimed.object = nearest;
+        aimed.position = aim;
         aimed.standingCans = true;
+        aimed.followed = contiguous ? row : std::vector<engine::GameObject*>{nearest};
         return aimed;
     }
     engine::GameObject* best = nullptr;
@@ -171,7 +189,13 @@ std::optional<Target> chooseTarget(engine::GameObject& level) {
         const float score = std::fabs(p.x) + 0.2f * std::fabs(p.y - 1.5f);
         if (score < bestScore) bestScore = score, best = t;
     }
-    if (best) return Target{best, best->transform().position()};
+    if (best) {
+        Target aimed;
+        aimed.object = best;
+        aimed.position = best->transform().position();
+        aimed.followed = {best};
+        return aimed;
+    }
     return std::nullopt;
 }
 
@@ -252,22 +276,32 @@ glm::vec3 LevelBot::jitter() {
 }
 
 void LevelBot::chooseStyleFor(const std::string& level) {
-    // Lost with balls in hand: a throw did the harm (a can that must not fall). Out of balls, the
-    // same aim just needs another go.
-    const bool vary = level == lastLevel_ && lostWithBallsLeft_;
+    tries_ = level == lastLevel_ ? tries_ + 1 : 0;
     lastLevel_ = level;
-    if (!vary) {
-        aimShift_ = glm::vec3(0.0f);
-        lobShift_ = glm::vec3(0.0f);
-        softFirst_ = false;
+    aimShift_ = glm::vec3(0.0f);
+    lobShift_ = glm::vec3(0.0f);
+    softFirst_ = false;
+    firstPause_ = 0.0;
+    if (tries_ == 0) return;
+    // The same throws at the same moments of the level would knock the same cans the same way:
+    // each retry waits a moment of its own, none close to the last try's.
+    constexpr double kGoldenShare = 0.6180339887;
+    firstPause_ = kRetryLongestPause * (tries_ * kGoldenShare - std::floor(tries_ * kGoldenShare));
+    std::uniform_real_distribution<float> across(-kRetrySideways, kRetrySideways);
+    if (lostWithBallsLeft_) {
+        // Lost with balls in hand: a throw did the harm (a can that must not fall); aim elsewhere.
+        std::uniform_real_distribution<float> up(0.0f, kRetryHighest);
+        aimShift_ = {across(unsteady_), up(unsteady_), 0.0f};
+        softFirst_ = std::bernoulli_distribution(0.5)(unsteady_);
+        std::uniform_real_distribution<float> shorter(0.0f, kRetryLobShort);
+        lobShift_ = {across(unsteady_), 0.0f, -shorter(unsteady_)};
         return;
     }
-    std::uniform_real_distribution<float> across(-kRetrySideways, kRetrySideways);
-    std::uniform_real_distribution<float> up(0.0f, kRetryHighest);
-    aimShift_ = {across(unsteady_), up(unsteady_), 0.0f};
-    softFirst_ = std::bernoulli_distribution(0.5)(unsteady_);
-    std::uniform_real_distribution<float> shorter(0.0f, kRetryLobShort);
-    lobShift_ = {across(unsteady_), 0.0f, -shorter(unsteady_)};
+    // Out of balls: the aim was about right; it moves only a little.
+    std::uniform_real_distribution<float> nudge(-kRetryNudge, kRetryNudge);
+    std::uniform_real_distribution<float> nudgeUp(0.0f, 1.5f * kRetryNudge);
+    aimShift_ = {nudge(unsteady_), nudgeUp(unsteady_), 0.0f};
+    lobShift_ = {nudge(unsteady_), 0.0f, -std::fabs(nudge(unsteady_))};
 }
 
 bool LevelBot::throwOnce() {
@@ -281,27 +315,21 @@ bool LevelBot::throwOnce() {
     if (!target) return false;
     // Watch it a moment: movers and parachutes keep going while the ball flies.
     {
-        const engine::Ref<engine::GameObject> watched(target->object);
-        glm::vec3 seen[3];
-        double at[3];
-        seen[0] = watched->transform().position();
-        at[0] = engine_.clock().time();
-        for (int i = 1; i < 3; ++i) {
+        const std::vector<engine::Ref<engine::GameObject>> watched(target->followed.begin(), target->followed.end());
+        std::vector<Sighting> seen{{engine_.clock().time(), middleOf(watched)}};
+        for (int i = 1; i < kWatchLooks; ++i) {
             hand_.wait(kWatchSpacing);
-            if (!watched || !GameManager::ins || !ready->activeInHierarchy()) return false;
-            seen[i] = watched->transform().position();
-            at[i] = engine_.clock().time();
+            const bool lost = std::any_of(watched.begin(), watched.end(), [](const auto& o) { return !o; });
+            if (lost || !GameManager::ins || !ready->activeInHierarchy()) return false;
+            seen.push_back({engine_.clock().time(), middleOf(watched)});
         }
-        const float early = static_cast<float>(at[1] - at[0]);
-        const float late = static_cast<float>(at[2] - at[1]);
-        const glm::vec3 velocity = late > 0.0f ? (seen[2] - seen[1]) / late : glm::vec3(0.0f);
-        if (early > 0.0f && late > 0.0f && glm::length(velocity) > 0.02f) {
-            target->velocity = velocity;
-            target->acceleration = (velocity - (seen[1] - seen[0]) / early) / (0.5f * (early + late));
-            // Two frames tell little about a turn: trust the pull only while it is modest.
-            if (glm::length(target->acceleration) > kMostTargetPull) target->acceleration = glm::vec3(0.0f);
+        const Motion motion = FitMotion(seen);
+        if (glm::length(motion.velocity) > kStill) {
+            target->velocity = motion.velocity;
+            // A pull beyond any mover's is a misreading: the straight line is the safer guess.
+            if (glm::length(motion.acceleration) <= kMostTargetPull) target->acceleration = motion.acceleration;
         }
-        target->position += seen[2] - seen[0];
+        target->position += motion.position - seen.front().position;
     }
     const int skin = shooter->currentSkin();
     const engine::GameObject* prefab =
@@ -377,7 +405,8 @@ LevelOutcome LevelBot::playLevel(double limitSeconds) {
     chooseStyleFor(out.environment + " " + std::to_string(out.number));
     const double started = engine_.clock().time() - LevelBuilder::kStartThrowingDelay;
     const int downBefore = gm->totalCansShooted;
-    double lastThrow = -1e9;
+    // A retry may wait a moment longer before its first throw.
+    double lastThrow = firstPause_ > 0.0 ? engine_.clock().time() + firstPause_ - kSettleSeconds : -1e9;
     const engine::Ref<GameManager> manager(gm);
 
     const auto decided = [&] {

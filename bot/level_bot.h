@@ -38,18 +38,20 @@ private:
     void flick(const FlickPlan& plan);
     // A player's hand is never quite the same twice: a few centimetres either way.
     glm::vec3 jitter();
-    // The same level again, lost by a throw: that throw is not thrown the same way twice.
+    // The same level again: its throws are not thrown the same way, nor at the same moments.
     void chooseStyleFor(const std::string& level);
     engine::Engine& engine_;
     std::optional<Hand> ownHand_;
     Hand& hand_;
     std::mt19937 unsteady_{20240611u};
     std::string lastLevel_;
+    int tries_ = 0;  // of the same level in a row, less one
     bool lostWithBallsLeft_ = false;
     // Where on the stack and how hard, for this try of the level.
     glm::vec3 aimShift_{0.0f};
     glm::vec3 lobShift_{0.0f};
     bool softFirst_ = false;
+    double firstPause_ = 0.0;  // before the first throw
 };
 
 }  // namespace bot

@@ -328,10 +328,10 @@ TEST_F(GameManagerTest, LevelsFromSixteenOnReportAsHighLevels) {
     }
 }
 
-}  // namespace
-
 TEST_F(GameManagerTest, ALevelStartedAfterHomeOrRetryBlocksThrowingUntilItsStart) {
     GameManager::isStop = false;  // as home and retry leave it
     startLevel(3, 3);
     EXPECT_TRUE(GameManager::isStop) << "a throw in the first frames would use the level before it is built";
 }
+
+}  // namespace
