@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -357,10 +358,12 @@ BENCHMARK(BM_LevelFrame)
     ->MinTime(2.0)
     ->UseRealTime();
 
-// What the shadows add to a whole frame, measured in turns on one window so both sides share
-// the machine's load: a second of frames with shadows, a second without, each starting from
-// the same throw when moving. x_no_shadow is the ratio of the median frames.
+// What the shadows add to a whole frame, measured in turns of a few frames on one window so
+// both sides share the machine's load; the turns shift by one each throw, so both see every
+// moment of the wall's fall. x_no_shadow is the ratio of the median frames; cpu_x_no_shadow
+// that of the processor time spent, which a loaded machine disturbs less.
 void BM_ShadowPassCost(benchmark::State& state) {
+    constexpr int kTurn = 6;
     const bool moving = state.range(0) != 0;
     OpenLevel open;
     if (!open.open()) {
@@ -369,24 +372,32 @@ void BM_ShadowPassCost(benchmark::State& state) {
     }
     std::vector<double> withShadows;
     std::vector<double> without;
+    double cpuWith = 0.0;
+    double cpuWithout = 0.0;
     int frame = 0;
     for (auto _ : state) {
-        const int inTurn = frame % kTumbleFrames;
-        const bool shadows = (frame / kTumbleFrames) % 2 == 0;
+        const int throwIndex = frame / kTumbleFrames;
+        const int inThrow = frame % kTumbleFrames;
+        const bool shadows = (inThrow / kTurn + throwIndex) % 2 == 0;
         ++frame;
-        if (moving && inTurn == 0) open.stack.knockOver();
+        if (moving && inThrow == 0) open.stack.knockOver();
+        const std::clock_t cpu0 = std::clock();
         const auto t0 = std::chrono::steady_clock::now();
         open.level.engine.Frame(1.0 / 60);
         open.level.draw(*open.gl, shadows);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        // The first frames of a turn pay for the switch (a map to draw, or none to keep).
-        if (inTurn >= 2) (shadows ? withShadows : without).push_back(seconds);
+        const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+        // The first frame of a turn pays for the switch (a map to draw, or none to keep).
+        if (inThrow % kTurn == 0) continue;
+        (shadows ? withShadows : without).push_back(seconds);
+        (shadows ? cpuWith : cpuWithout) += cpu;
     }
     const double shadowed = median(withShadows);
     const double plain = median(without);
     state.counters["shadow_ms"] = shadowed * 1e3;
     state.counters["no_shadow_ms"] = plain * 1e3;
     state.counters["x_no_shadow"] = plain > 0.0 ? shadowed / plain : 0.0;
+    state.counters["cpu_x_no_shadow"] = cpuWithout > 0.0 ? cpuWith / cpuWithout : 0.0;
     state.SetLabel(std::to_string(open.drawable.x) + "x" + std::to_string(open.drawable.y));
 }
 BENCHMARK(BM_ShadowPassCost)
@@ -394,7 +405,7 @@ BENCHMARK(BM_ShadowPassCost)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(8 * kTumbleFrames)
+    ->Iterations(12 * kTumbleFrames)
     ->UseRealTime();
 
 }  // namespace
