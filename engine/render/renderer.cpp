@@ -54,6 +54,34 @@ ShapeBuffers uploadShape(ShapeKind shape, MeshDetail detail) {
     return b;
 }
 
+// The light's pass draws every caster of a shape in one call, a model matrix per instance.
+struct CasterBuffers {
+    ShapeBuffers shape;
+    GlBuffer instances = makeBuffer();
+    std::size_t capacity = 0;
+};
+
+CasterBuffers uploadCaster(ShapeKind shape) {
+    CasterBuffers c{uploadShape(shape, MeshDetail::Coarse)};
+    glBindVertexArray(c.shape.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, c.instances.get());
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribDivisor(3 + column, 1);
+    }
+    glBindVertexArray(0);
+    return c;
+}
+
+// Points the model matrix attribute at the first instance of a run in the bound buffer.
+void pointAtInstances(std::size_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(glm::mat4));
+    for (GLuint column = 0; column < 4; ++column) {
+        const std::size_t offset = first * sizeof(glm::mat4) + column * sizeof(glm::vec4);
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    }
+}
+
 struct ParticleInstance {
     glm::vec4 centreSize;
     glm::vec4 colour;
@@ -245,7 +273,7 @@ struct Renderer::Impl {
     GlProgram particleProgram;
     GlProgram shadowProgram;
     SceneUniforms scene;
-    GLint shadowLightModel;
+    GLint shadowLightProjection;
     ShadowMap shadowMap;
     LightView light;
     bool shadowsDrawn = false;  // the map holds this frame's casters
@@ -253,7 +281,7 @@ struct Renderer::Impl {
     GLint skyTop, skyBottom, compositeFrame, particleView, particleViewProjection;
 
     std::array<ShapeBuffers, kShapeKindCount> shapes;
-    std::array<ShapeBuffers, kShapeKindCount> casterShapes;  // coarse, for the light
+    std::array<CasterBuffers, kShapeKindCount> casters;  // coarse, for the light
     GlVertexArray fullScreenVao = makeVertexArray();
     GlVertexArray particleVao = makeVertexArray();
     GlBuffer particleCorners = makeBuffer();
@@ -271,6 +299,9 @@ struct Renderer::Impl {
     std::vector<ParticleInstance> particleData;
     std::array<glm::vec4, kMaxBlobCasters> casterA{};
     std::array<glm::vec4, kMaxBlobCasters> casterB{};
+    // Per shape: the casters' model matrices, those that keep the winding first.
+    std::array<std::vector<glm::mat4>, kShapeKindCount> casterModels;
+    std::array<std::vector<glm::mat4>, kShapeKindCount> mirroredModels;
 
     // GL state of the current frame, to skip redundant binds.
     GLuint boundVao = 0;
@@ -285,7 +316,7 @@ struct Renderer::Impl {
           particleProgram(std::move(particleP)),
           shadowProgram(std::move(shadowP)),
           scene(sceneProgram.get()),
-          shadowLightModel(glGetUniformLocation(shadowProgram.get(), "uLightModel")),
+          shadowLightProjection(glGetUniformLocation(shadowProgram.get(), "uLightProjection")),
           shadowMap(makeShadowMap()),
           skyTop(glGetUniformLocation(skyProgram.get(), "uTop")),
           skyBottom(glGetUniformLocation(skyProgram.get(), "uBottom")),
@@ -294,7 +325,7 @@ struct Renderer::Impl {
           particleViewProjection(glGetUniformLocation(particleProgram.get(), "uViewProjection")) {
         for (int i = 0; i < kShapeKindCount; ++i) {
             shapes[i] = uploadShape(static_cast<ShapeKind>(i), MeshDetail::Smooth);
-            casterShapes[i] = uploadShape(static_cast<ShapeKind>(i), MeshDetail::Coarse);
+            casters[i] = uploadCaster(static_cast<ShapeKind>(i));
         }
         setUpParticleBuffers();
     }
@@ -448,31 +479,52 @@ struct Renderer::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 2.0f);
         glUseProgram(shadowProgram.get());
-        GLuint vao = 0;
-        GLenum face = 0;
-        for (const DrawItem& item : s.items) {
-            if (!castsIntoMap(item) || !inLightView(light.project, item)) continue;
-            const ShapeBuffers& mesh = casterShapes[static_cast<int>(item.shape)];
-            if (vao != mesh.vao.get()) {
-                vao = mesh.vao.get();
-                glBindVertexArray(vao);
-            }
-            // As in the camera's pass: a mirroring model matrix turns the winding around.
-            const GLenum wanted = glm::determinant(glm::mat3(item.model)) > 0.0f ? GL_CW : GL_CCW;
-            if (face != wanted) {
-                face = wanted;
-                glFrontFace(face);
-            }
-            const glm::mat4 lightModel = light.project * item.model;
-            glUniformMatrix4fv(shadowLightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
-            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            ++stats.shadowCasters;
-        }
+        glUniformMatrix4fv(shadowLightProjection, 1, GL_FALSE, glm::value_ptr(light.project));
+        gatherCasters(s);
+        for (int shape = 0; shape < kShapeKindCount; ++shape) drawCasters(shape);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBindVertexArray(0);
+    }
+
+    void gatherCasters(const RenderScene& s) {
+        for (auto& models : casterModels) models.clear();
+        for (auto& models : mirroredModels) models.clear();
+        for (const DrawItem& item : s.items) {
+            if (!castsIntoMap(item) || !inLightView(light.project, item)) continue;
+            const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+            (mirrored ? mirroredModels : casterModels)[static_cast<int>(item.shape)].push_back(item.model);
+        }
+    }
+
+    void drawCasters(int shape) {
+        std::vector<glm::mat4>& models = casterModels[shape];
+        const std::vector<glm::mat4>& mirrored = mirroredModels[shape];
+        const std::size_t kept = models.size();
+        if (kept + mirrored.size() == 0) return;
+        models.insert(models.end(), mirrored.begin(), mirrored.end());
+        CasterBuffers& c = casters[shape];
+        glBindVertexArray(c.shape.vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, c.instances.get());
+        const auto bytes = static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4));
+        if (models.size() > c.capacity) {
+            c.capacity = models.capacity();
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.capacity * sizeof(glm::mat4)), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, models.data());
+        // As in the camera's pass: a mirroring model matrix turns the winding around.
+        const std::pair<std::size_t, std::size_t> runs[] = {{0, kept}, {kept, models.size() - kept}};
+        const GLenum faces[] = {GL_CW, GL_CCW};
+        for (int run = 0; run < 2; ++run) {
+            if (runs[run].second == 0) continue;
+            glFrontFace(faces[run]);
+            pointAtInstances(runs[run].first);
+            glDrawElementsInstanced(GL_TRIANGLES, c.shape.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(runs[run].second));
+            ++stats.drawCalls;
+            stats.shadowCasters += static_cast<int>(runs[run].second);
+        }
     }
 
     void collectCasters(const RenderScene& s) {

@@ -120,11 +120,12 @@ void main() {
 }
 )";
 
-// Depth only, from the light.
+// Depth only, from the light: every caster of a shape in one instanced draw.
 inline constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightModel;
-void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
+layout(location = 3) in mat4 aModel;  // per instance
+uniform mat4 uLightProjection;
+void main() { gl_Position = uLightProjection * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(#version 330 core
