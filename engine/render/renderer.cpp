@@ -290,6 +290,7 @@ struct Renderer::Impl {
 
     TextureCache textures;
     OffscreenTarget target;
+    bool fullSizeTargetWorks = true;
     float renderScale = 1.0f;
     RenderStats stats;
 
@@ -362,7 +363,7 @@ struct Renderer::Impl {
         const bool scaled = renderScale < 0.999f;
         const glm::ivec2 sceneSize =
             scaled ? glm::max(glm::ivec2(glm::vec2(full) * renderScale + 0.5f), glm::ivec2(1)) : full;
-        const bool offscreen = scaled && ensureTarget(sceneSize);
+        const bool offscreen = scaled ? ensureTarget(sceneSize) : smoothAtFullSize(sceneSize);
 
         // Drawn first, so shadows keep up with what moves (a thrown ball crosses a shadow's
         // width in a frame or two).
@@ -693,6 +694,24 @@ struct Renderer::Impl {
     }
 
     // ---- reduced resolution ----
+
+    // At full size the scene goes through the multisampled target too: a window's own
+    // samples are only a wish, and some drivers report them and then draw plain pixels.
+    bool smoothAtFullSize(glm::ivec2 size) {
+        if (!fullSizeTargetWorks) return false;
+        if (target.framebuffer && target.size == size && target.samples > 0) return true;
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        if (maxSamples > 0) {
+            if (auto t = makeTarget(size, std::min<GLsizei>(kSceneSamples, maxSamples))) {
+                target = std::move(*t);
+                return true;
+            }
+        }
+        Log::warning("renderer: no multisampling here; the edges of 3D shapes are not smoothed");
+        fullSizeTargetWorks = false;
+        return false;
+    }
 
     bool ensureTarget(glm::ivec2 size) {
         if (target.framebuffer && target.size == size) return true;

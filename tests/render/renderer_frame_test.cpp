@@ -216,6 +216,38 @@ TEST_P(RenderScaleTest, ReducedResolutionStillFillsTheWholeFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, RenderScaleTest, ::testing::Values(1.0f, 0.5f, 0.3f));
 
+// A slanted edge of a red box on a blue sky: multisampled, the pixels it crosses take mixed
+// colours; without, every pixel is one or the other and the edge shows stairs.
+class AntiAliasTest : public GlTest, public ::testing::WithParamInterface<float> {
+protected:
+    AntiAliasTest() : GlTest({240, 240}) {}
+};
+
+TEST_P(AntiAliasTest, SlantedEdgesBlendIntoTheBackground) {
+    gl->renderer->setRenderScale(GetParam());
+    RenderScene scene = sceneLookingAtOrigin();
+    DrawItem slanted = box({0, 0, 0}, glm::vec3(2.0f, 2.0f, 0.1f), {1.0f, 0.0f, 0.0f, 1.0f});
+    slanted.model = glm::rotate(glm::mat4(1.0f), 0.3f, {0.0f, 0.0f, 1.0f}) * slanted.model;
+    scene.items.push_back(slanted);
+    scene.ambient = glm::vec3(1.0f);
+    const Image frame = gl->drawFrame(scene);
+    int mixed = 0;
+    int edgeRows = 0;
+    for (int y = frame.height / 4; y < frame.height * 3 / 4; ++y) {
+        // Along each row the first pixel that is not sky is where the box's left edge is.
+        for (int x = 1; x < frame.width / 2; ++x) {
+            if (isSky(frame.at(x, y))) continue;
+            ++edgeRows;
+            if (!isRed(frame.at(x, y))) ++mixed;
+            break;
+        }
+    }
+    ASSERT_GT(edgeRows, frame.height / 3);
+    EXPECT_GT(mixed, edgeRows / 2) << mixed << " of " << edgeRows << " edge pixels blended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AntiAliasTest, ::testing::Values(1.0f, 0.65f));
+
 TEST_F(RendererFrameTest, TexturesAreMadeOncePerDescription) {
     TextureCache& cache = gl->renderer->textures();
     TextureDesc stripes;
