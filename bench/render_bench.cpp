@@ -1,15 +1,18 @@
 // What the window costs: the UI's draw data for 500 widgets, and a level-sized frame (40 cans,
-// a table, 4 balls, a HUD) through the bridges and the renderer. Frames are drawn offscreen
-// (SDL's offscreen driver; run under xvfb-run when it has no GL), usually on Mesa's software
-// renderer here: the 60 fps budget is for a machine with a GPU.
+// a table, 4 balls, a HUD) through the bridges and the renderer, at rest and with the can wall
+// knocked over again and again, with and without shadows. Frames are drawn offscreen (SDL's
+// offscreen driver; run under xvfb-run when it has no GL), usually on Mesa's software renderer
+// here: the 60 fps budget is for a machine with a GPU.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
+#include <ctime>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/mesh_renderer.h"
@@ -19,6 +22,7 @@
 #include "engine/physics/cylinder_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_to_render.h"
 #include "engine/render/ui_layer.h"
@@ -37,6 +41,10 @@ constexpr int kBalls = 4;
 constexpr float kCanRadius = 0.12f;
 constexpr float kCanHeight = 0.30f;
 constexpr float kTableTop = 1.0f;
+// What the game draws the 3D scene at on a desktop (multisampled, then scaled up).
+constexpr float kGameRenderScale = 0.65f;
+// Frames between two throws at the restacked wall: about as long as the cans take to settle.
+constexpr int kTumbleFrames = 60;
 
 // A painter that only counts: the cost of turning the draw list into painter calls.
 class CountingPainter final : public UiPainter {
@@ -139,7 +147,27 @@ GameObject& body(Engine& engine, const std::string& name, MeshShape shape, glm::
     return o;
 }
 
-void buildLevel(Engine& engine) {
+// The wall's bodies and where they stand before a throw.
+struct Stack {
+    std::vector<std::pair<Rigidbody*, glm::vec3>> cans;
+    Rigidbody* ball = nullptr;
+
+    // Stands the wall up again and throws a ball into its middle.
+    void knockOver() const {
+        for (const auto& [can, home] : cans) {
+            can->setPosition(home);
+            can->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            can->setVelocity(glm::vec3(0.0f));
+            can->setAngularVelocity(glm::vec3(0.0f));
+        }
+        ball->setPosition({0.05f, kTableTop + 0.45f, 3.9f});
+        ball->setAngularVelocity(glm::vec3(0.0f));
+        ball->setVelocity({0.0f, 1.0f, 8.0f});
+    }
+};
+
+Stack buildLevel(Engine& engine) {
+    Stack stack;
     GameObject& eye = *engine.world().CreateObject("Main Camera");
     eye.setTag(Camera::kMainCameraTag);
     eye.transform().setPosition({0.0f, 1.6f, -1.5f});
@@ -166,13 +194,17 @@ void buildLevel(Engine& engine) {
                                {0.9f, 0.2f + 0.15f * static_cast<float>(row), 0.2f, 1.0f});
         can.GetComponent<MeshRenderer>()->material().mainTexture.kind = TextureKind::Label;
         can.AddComponent<CylinderCollider>(0.5f, 1.0f);
-        can.AddComponent<Rigidbody>()->setMass(0.25f);
+        Rigidbody* rb = can.AddComponent<Rigidbody>();
+        rb->setMass(0.25f);
+        stack.cans.emplace_back(rb, p);
     }
     for (int i = 0; i < kBalls; ++i) {
         GameObject& ball = body(engine, "Ball", MeshShape::Sphere, {-0.6f + 0.4f * static_cast<float>(i), kTableTop + 0.1f, 4.7f},
                                 glm::vec3(0.2f), {0.2f, 0.5f, 0.95f, 1.0f});
         ball.AddComponent<SphereCollider>(0.5f);
-        ball.AddComponent<Rigidbody>()->setMass(0.45f);
+        Rigidbody* rb = ball.AddComponent<Rigidbody>();
+        rb->setMass(0.45f);
+        stack.ball = rb;
     }
 
     ui::Canvas& hud = ui::CreateCanvas(engine.world(), "HUD");
@@ -185,7 +217,20 @@ void buildLevel(Engine& engine) {
     for (int i = 0; i < kBalls; ++i)
         ui::CreateImage(*hud.gameObject(), "BallIcon", ui::palette::kBlue,
                         ui::Placement::At({0.0f, 0.0f}, {80.0f + 90.0f * static_cast<float>(i), 90.0f}, {70.0f, 70.0f}), 35.0f);
+    return stack;
 }
+
+// The same frame with nothing casting a shadow: no shadow pass at all.
+void dropShadows(RenderScene& scene) {
+    for (DrawItem& item : scene.items) {
+        item.castsShadow = false;
+        item.castsBlobShadow = false;
+    }
+}
+
+// The offscreen driver's swap flushes nothing, so a frame would only be queued; a window's swap
+// waits for it. Waiting here times what a window shows.
+void finishFrame() { glFinish(); }
 
 struct LevelFrame {
     Engine engine;
@@ -194,10 +239,11 @@ struct LevelFrame {
     std::vector<ui::UiDrawCommand> commands;
     ImGuiBackgroundRotator rotator;
 
-    void draw(Gl& gl) {
+    void draw(Gl& gl, bool shadows = true) {
         const glm::ivec2 drawable = gl.window->drawableSize();
         gl.window->pollEvents();
         bridge.build(engine, scene);
+        if (!shadows) dropShadows(scene);
         gl.renderer->draw(scene, drawable);
         gl.ui->beginFrame();
         engine.module<ui::UiModule>()->BuildDrawList(commands);
@@ -205,6 +251,7 @@ struct LevelFrame {
         paintUiCommands(commands, painter, UiScale::between(glm::vec2(drawable), painter.screenSize()), &rotator);
         gl.ui->endFrame();
         gl.window->present();
+        finishFrame();
     }
 };
 
@@ -214,45 +261,77 @@ double secondsPerCall(int rounds, const std::function<void()>& fn) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
 }
 
+// A level built and settled in a window of the game's own size, drawn as the game draws it.
+struct OpenLevel {
+    std::unique_ptr<Gl> gl;
+    LevelFrame level;
+    Stack stack;
+    glm::ivec2 drawable{0};
+
+    bool open() {
+        gl = Gl::open();
+        if (!gl) return false;
+        gl->renderer->setRenderScale(kGameRenderScale);
+        drawable = gl->window->drawableSize();
+        level.engine.setScreenSize(drawable.x, drawable.y);
+        stack = buildLevel(level.engine);
+        for (int i = 0; i < 10 * kTumbleFrames; ++i) level.engine.Frame(1.0 / 60);  // the wall settles
+        level.draw(*gl);
+        return true;
+    }
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // The whole window frame: the engine's frame (physics of 44 bodies, layout), both bridges, the
-// 3D draw, the UI draw, the swap. x_draw_only compares it with drawing the same prepared scene;
-// the *_only counters time each part alone, loop_* the parts inside the measured frames.
+// 3D draw, the UI draw, the swap; at rest or with the wall knocked over every second, with or
+// without shadows. x_draw_only compares it with drawing the same prepared scene; the *_only
+// counters time each part alone, loop_* the parts inside the measured frames.
 void BM_LevelFrame(benchmark::State& state) {
-    auto gl = Gl::open();
-    if (!gl) {
+    const bool shadows = state.range(0) != 0;
+    const bool moving = state.range(1) != 0;
+    OpenLevel open;
+    if (!open.open()) {
         state.SkipWithError("no GL window here (try xvfb-run -a)");
         return;
     }
-    LevelFrame level;
-    const glm::ivec2 drawable = gl->window->drawableSize();
-    level.engine.setScreenSize(drawable.x, drawable.y);
-    buildLevel(level.engine);
-    level.engine.Frame(1.0 / 60);
-    level.draw(*gl);
+    Gl& gl = *open.gl;
+    LevelFrame& level = open.level;
+    const glm::ivec2 drawable = open.drawable;
+    if (!shadows) dropShadows(level.scene);
 
     const double drawOnly = secondsPerCall(20, [&] {
-        gl->renderer->draw(level.scene, drawable);
-        gl->window->present();
+        gl.renderer->draw(level.scene, drawable);
+        gl.window->present();
+        finishFrame();
     });
     const double bridgesOnly = secondsPerCall(200, [&] { level.bridge.build(level.engine, level.scene); });
     const double engineOnly = secondsPerCall(50, [&] { level.engine.Frame(1.0 / 60); });
     const double uiOnly = secondsPerCall(20, [&] {
-        gl->ui->beginFrame();
+        gl.ui->beginFrame();
         level.engine.module<ui::UiModule>()->BuildDrawList(level.commands);
-        UiPainter& painter = gl->ui->painter();
+        UiPainter& painter = gl.ui->painter();
         paintUiCommands(level.commands, painter, UiScale::between(glm::vec2(drawable), painter.screenSize()), &level.rotator);
-        gl->ui->endFrame();
-        gl->window->present();
+        gl.ui->endFrame();
+        gl.window->present();
+        finishFrame();
     });
 
     double inEngine = 0.0;
     double inDraw = 0.0;
+    int frame = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (moving && frame++ % kTumbleFrames == 0) open.stack.knockOver();
         const auto t0 = std::chrono::steady_clock::now();
         level.engine.Frame(1.0 / 60);
         const auto t1 = std::chrono::steady_clock::now();
-        level.draw(*gl);
+        level.draw(gl, shadows);
         inEngine += std::chrono::duration<double>(t1 - t0).count();
         inDraw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
@@ -268,10 +347,66 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["engine_frame_ms"] = engineOnly * 1e3;
     state.counters["ui_only_ms"] = uiOnly * 1e3;
     state.counters["items"] = static_cast<double>(level.scene.items.size());
-    state.counters["draw_calls"] = gl->renderer->lastStats().drawCalls;
+    state.counters["draw_calls"] = gl.renderer->lastStats().drawCalls;
+    state.counters["shadow_casters"] = gl.renderer->lastStats().shadowCasters;
     state.SetLabel(std::to_string(drawable.x) + "x" + std::to_string(drawable.y));
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->ArgNames({"shadows", "moving"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+
+// What the shadows add to a whole frame, measured in turns of a few frames on one window so
+// both sides share the machine's load; the turns shift by one each throw, so both see every
+// moment of the wall's fall. x_no_shadow is the ratio of the median frames; cpu_x_no_shadow
+// that of the processor time spent, which a loaded machine disturbs less.
+void BM_ShadowPassCost(benchmark::State& state) {
+    constexpr int kTurn = 6;
+    const bool moving = state.range(0) != 0;
+    OpenLevel open;
+    if (!open.open()) {
+        state.SkipWithError("no GL window here (try xvfb-run -a)");
+        return;
+    }
+    std::vector<double> withShadows;
+    std::vector<double> without;
+    double cpuWith = 0.0;
+    double cpuWithout = 0.0;
+    int frame = 0;
+    for (auto _ : state) {
+        const int throwIndex = frame / kTumbleFrames;
+        const int inThrow = frame % kTumbleFrames;
+        const bool shadows = (inThrow / kTurn + throwIndex) % 2 == 0;
+        ++frame;
+        if (moving && inThrow == 0) open.stack.knockOver();
+        const std::clock_t cpu0 = std::clock();
+        const auto t0 = std::chrono::steady_clock::now();
+        open.level.engine.Frame(1.0 / 60);
+        open.level.draw(*open.gl, shadows);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+        // The first frame of a turn pays for the switch (a map to draw, or none to keep).
+        if (inThrow % kTurn == 0) continue;
+        (shadows ? withShadows : without).push_back(seconds);
+        (shadows ? cpuWith : cpuWithout) += cpu;
+    }
+    const double shadowed = median(withShadows);
+    const double plain = median(without);
+    state.counters["shadow_ms"] = shadowed * 1e3;
+    state.counters["no_shadow_ms"] = plain * 1e3;
+    state.counters["x_no_shadow"] = plain > 0.0 ? shadowed / plain : 0.0;
+    state.counters["cpu_x_no_shadow"] = cpuWithout > 0.0 ? cpuWith / cpuWithout : 0.0;
+    state.SetLabel(std::to_string(open.drawable.x) + "x" + std::to_string(open.drawable.y));
+}
+BENCHMARK(BM_ShadowPassCost)
+    ->ArgName("moving")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12 * kTumbleFrames)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -24,7 +24,7 @@ done
 python3 - "$out" <<'EOF'
 import glob, json, os, sys
 
-# (benchmark name prefix, counter, label, target, higher is better)
+# (benchmark name, or its start up to a "/", counter, label, target, higher is better)
 HEADLINES = [
     ("BM_IdleMenuSimulationSpeed", "sim_s_per_wall_s", "idle menu, sim s / wall s", 10000, True),
     ("BM_IdleLevelSimulationSpeed", "sim_s_per_wall_s", "idle level {arg}, sim s / wall s", 3000, True),
@@ -40,7 +40,11 @@ HEADLINES = [
     ("BM_BuildDrawList500", "vs_plain_copy", "UI draw list / plain copy, 500 widgets", None, False),
     ("BM_LayoutPass500", "real_time", "UI layout pass, 500 widgets, us", None, False),
     ("BM_MixFullVoices", "x_realtime", "audio mix, x real time", None, True),
-    ("BM_LevelFrame", "fps", "windowed level frame, fps", None, True),
+    ("BM_LevelFrame/shadows:1/moving:0", "fps", "windowed level frame, at rest, fps", None, True),
+    ("BM_LevelFrame/shadows:1/moving:1", "fps", "windowed level frame, moving, fps", None, True),
+    ("BM_LevelFrame/shadows:0/moving:1", "fps", "same without shadows, moving, fps", None, True),
+    ("BM_ShadowPassCost/moving:0", "x_no_shadow", "shadow pass cost, at rest, x of no-shadow frame", 1.33, False),
+    ("BM_ShadowPassCost/moving:1", "x_no_shadow", "shadow pass cost, moving, x of no-shadow frame", 1.33, False),
     ("BM_StartupHeadlessToMenu", "to_menu_ms", "start-up headless to the menu, ms", 20, False),
     ("BM_LoadScreensAndSceneSettings", "real_time", "start-up check of the screens, us", None, False),
     ("BM_LoadLevelLibrary", "real_time", "start-up check of the level lists, us", None, False),
@@ -58,11 +62,11 @@ def to_us(b, value):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}.get(b.get("time_unit", "ns"), 1.0)
     return value * scale
 
-print(f"{'figure':<46} {'value':>12} {'target':>10} {'ratio':>8}")
+print(f"{'figure':<50} {'value':>12} {'target':>10} {'ratio':>8}")
 for prefix, counter, label, target, higher in HEADLINES:
     for b in results:
         name = b.get("name", "")
-        if name.split("/")[0] != prefix or counter not in b or b.get("run_type") == "aggregate":
+        if not (name == prefix or name.startswith(prefix + "/")) or counter not in b or b.get("run_type") == "aggregate":
             continue
         value = b[counter]
         if counter == "real_time":
@@ -75,5 +79,5 @@ for prefix, counter, label, target, higher in HEADLINES:
         elif target == 0:
             ratio = "met" if value == 0 else "not met"
         shown_target = "" if target is None else (">= " if higher else "<= ") + f"{target:g}"
-        print(f"{label.format(arg=arg):<46} {value:>12.4g} {shown_target:>10} {ratio:>8}")
+        print(f"{label.format(arg=arg):<50} {value:>12.4g} {shown_target:>10} {ratio:>8}")
 EOF

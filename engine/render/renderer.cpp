@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
-
-#include <optional>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -33,8 +33,8 @@ struct ShapeBuffers {
     GLsizei indexCount = 0;
 };
 
-ShapeBuffers uploadShape(ShapeKind shape) {
-    const ShapeMesh mesh = buildShapeMesh(shape);
+ShapeBuffers uploadShape(ShapeKind shape, MeshDetail detail) {
+    const ShapeMesh mesh = buildShapeMesh(shape, detail);
     ShapeBuffers b{makeVertexArray(), makeBuffer(), makeBuffer(), static_cast<GLsizei>(mesh.indices.size())};
     glBindVertexArray(b.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, b.vertices.get());
@@ -54,6 +54,34 @@ ShapeBuffers uploadShape(ShapeKind shape) {
     return b;
 }
 
+// The light's pass draws every caster of a shape in one call, a model matrix per instance.
+struct CasterBuffers {
+    ShapeBuffers shape;
+    GlBuffer instances = makeBuffer();
+    std::size_t capacity = 0;
+};
+
+CasterBuffers uploadCaster(ShapeKind shape) {
+    CasterBuffers c{uploadShape(shape, MeshDetail::Coarse)};
+    glBindVertexArray(c.shape.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, c.instances.get());
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribDivisor(3 + column, 1);
+    }
+    glBindVertexArray(0);
+    return c;
+}
+
+// Points the model matrix attribute at the first instance of a run in the bound buffer.
+void pointAtInstances(std::size_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(glm::mat4));
+    for (GLuint column = 0; column < 4; ++column) {
+        const std::size_t offset = first * sizeof(glm::mat4) + column * sizeof(glm::vec4);
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    }
+}
+
 struct ParticleInstance {
     glm::vec4 centreSize;
     glm::vec4 colour;
@@ -65,7 +93,7 @@ struct SceneUniforms {
     GLint lightDirection, lightColour, ambient, cameraPosition;
     GLint fogEnabled, fogColour, fogRange;
     GLint shadowStrength, shadowSlant, casterCount, casterA, casterB;
-    GLint shadowMapOn, shadowMap, lightViewProjection, shadowTexel;
+    GLint shadowMapOn, shadowMap, lightViewProjection, shadowCorner, shadowBias;
 
     explicit SceneUniforms(GLuint p)
         : model(glGetUniformLocation(p, "uModel")),
@@ -90,12 +118,17 @@ struct SceneUniforms {
           shadowMapOn(glGetUniformLocation(p, "uShadowMapOn")),
           shadowMap(glGetUniformLocation(p, "uShadowMap")),
           lightViewProjection(glGetUniformLocation(p, "uLightViewProjection")),
-          shadowTexel(glGetUniformLocation(p, "uShadowTexel")) {}
+          shadowCorner(glGetUniformLocation(p, "uShadowCorner")),
+          shadowBias(glGetUniformLocation(p, "uShadowBias")) {}
 };
 
-// Enough for a can to be a score of texels wide across the play area; a software renderer
-// fills it once a frame.
+// Texels a centimetre wide over the whole shadow radius: a can is a score of them across. The
+// light's view is fitted to the casters and drawn into a corner of the map of that density, so
+// a small scene clears and fills only a small square whenever a caster moves.
 constexpr int kShadowMapSize = 1024;
+// The fitted bounds move in steps of this share of the shadow radius, so the map's texels stay
+// put while casters move inside them.
+constexpr float kFitSteps = 16.0f;
 constexpr GLsizei kSceneSamples = 4;
 
 struct ShadowMap {
@@ -126,21 +159,95 @@ ShadowMap makeShadowMap() {
     return map;
 }
 
-// An orthographic view along the light over the sphere the camera looks into, moved in whole
-// texels so a still scene's shadow edges stay still while the camera shakes.
-glm::mat4 lightViewProjectionFor(const RenderScene& s) {
+bool isSeeThrough(const DrawItem& item) {
+    if (item.colour.a < 0.999f) return true;
+    if (!item.texture.textured()) return false;
+    const TextureDesc& t = item.texture;
+    return t.primary.a < 0.999f || t.secondary.a < 0.999f ||
+           (t.kind == TextureKind::Label && t.accent.a < 0.999f);
+}
+
+// The light's turn: its x and y span the map, z runs along the light.
+glm::mat4 lightTurnFor(const RenderScene& s) {
     const glm::vec3 direction = glm::normalize(s.light.direction);
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    return glm::lookAtLH(glm::vec3(0.0f), direction, up);
+}
+
+// Where an item's box lies in the light's axes, given the light's transform; an orthographic
+// one keeps boxes boxes.
+struct LightBounds {
+    glm::vec3 low;
+    glm::vec3 high;
+};
+
+LightBounds lightBoundsOf(const glm::mat4& light, const DrawItem& item) {
+    const glm::mat4 m = light * item.model;
+    const glm::vec3 half = unitHalfExtents(item.shape);
+    glm::vec3 reach(0.0f);
+    for (int axis = 0; axis < 3; ++axis) reach += glm::abs(glm::vec3(m[axis])) * half[axis];
+    const glm::vec3 centre(m[3]);
+    return {centre - reach, centre + reach};
+}
+
+bool castsIntoMap(const DrawItem& item) {
+    return item.castsShadow && !isSeeThrough(item) && std::abs(glm::determinant(glm::mat3(item.model))) >= 1e-12f;
+}
+
+// The light's view of this frame: an orthographic box along the light and the corner of the
+// map it is drawn into, texels of a fixed size (a small scene fills a small corner).
+struct LightView {
+    glm::mat4 project{1.0f};  // world to the box's -1..1
+    glm::mat4 sample{1.0f};   // world to map coordinates and depth 0..1
+    glm::ivec2 texels{0};
+    float depthRange = 1.0f;  // world units from the box's near face to its far face
+};
+
+// The box covers what casts inside the sphere the camera looks into, its bounds moved in whole
+// steps so a still scene's shadow edges stay still while the camera shakes. Empty when nothing
+// casts there.
+std::optional<LightView> lightViewFor(const RenderScene& s) {
+    const glm::mat4 turn = lightTurnFor(s);
     const float radius = std::max(s.shadowRadius, 0.5f);
-    const glm::mat4 turn = glm::lookAtLH(glm::vec3(0.0f), direction, up);
+    const float step = 2.0f * radius / kFitSteps;
     const glm::vec3 focus = s.camera.position + s.camera.forward() * s.shadowFocusDistance;
-    glm::vec3 centre = glm::vec3(turn * glm::vec4(focus, 1.0f));
+    const glm::vec3 centre = glm::vec3(turn * glm::vec4(focus, 1.0f));
+    const glm::vec2 areaLow = glm::floor((glm::vec2(centre) - radius) / step) * step;
+    const glm::vec2 areaHigh = areaLow + 2.0f * radius;
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (const DrawItem& item : s.items) {
+        if (!castsIntoMap(item)) continue;
+        const LightBounds b = lightBoundsOf(turn, item);
+        if (b.high.x < areaLow.x || b.high.y < areaLow.y || b.low.x > areaHigh.x || b.low.y > areaHigh.y) continue;
+        low = glm::min(low, b.low);
+        high = glm::max(high, b.high);
+    }
+    if (low.x > high.x) return std::nullopt;
+    // A step of room on every side keeps the filter's taps at the rim on cleared texels.
+    const glm::vec2 boxLow = glm::max(glm::floor(glm::vec2(low) / step) * step - step, areaLow);
+    const glm::vec2 boxHigh = glm::min(glm::ceil(glm::vec2(high) / step) * step + step, areaHigh);
+    // From just before the nearest caster to past the far side of the sphere, where the
+    // furthest receiver lies: a short range keeps depth bias small in world units.
+    const float near = std::floor(low.z / step) * step - step;
+    const float far = std::max(centre.z + radius, high.z) + step;
+
+    LightView v;
     const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
-    centre.x = std::floor(centre.x / texel) * texel;
-    centre.y = std::floor(centre.y / texel) * texel;
-    const float depth = 4.0f * radius;
-    const glm::mat4 view = glm::translate(glm::mat4(1.0f), -glm::vec3(centre.x, centre.y, centre.z - depth)) * turn;
-    return glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * depth) * view;
+    v.texels = glm::clamp(glm::ivec2(glm::round((boxHigh - boxLow) / texel)), glm::ivec2(1), glm::ivec2(kShadowMapSize));
+    v.depthRange = far - near;
+    v.project = glm::orthoLH_NO(boxLow.x, boxHigh.x, boxLow.y, boxHigh.y, near, far) * turn;
+    const glm::vec2 corner = glm::vec2(v.texels) / static_cast<float>(kShadowMapSize);
+    const glm::mat4 toMap = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f * corner, 0.5f)) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(0.5f * corner, 0.5f));
+    v.sample = toMap * v.project;
+    return v;
+}
+
+// Whether an item's box reaches into the light's box at all.
+bool inLightView(const glm::mat4& project, const DrawItem& item) {
+    const LightBounds b = lightBoundsOf(project, item);
+    return b.low.x < 1.0f && b.low.y < 1.0f && b.high.x > -1.0f && b.high.y > -1.0f && b.low.z < 1.0f;
 }
 
 // The reduced-resolution scene: drawn multisampled, resolved into a texture, scaled up.
@@ -154,13 +261,6 @@ struct OffscreenTarget {
     GLsizei samples = 0;
 };
 
-bool isSeeThrough(const DrawItem& item) {
-    if (item.colour.a < 0.999f) return true;
-    if (!item.texture.textured()) return false;
-    const TextureDesc& t = item.texture;
-    return t.primary.a < 0.999f || t.secondary.a < 0.999f ||
-           (t.kind == TextureKind::Label && t.accent.a < 0.999f);
-}
 
 float viewDepth(const glm::mat4& view, const glm::vec3& world) { return (view * glm::vec4(world, 1.0f)).z; }
 
@@ -173,14 +273,15 @@ struct Renderer::Impl {
     GlProgram particleProgram;
     GlProgram shadowProgram;
     SceneUniforms scene;
-    GLint shadowLightModel;
+    GLint shadowLightProjection;
     ShadowMap shadowMap;
-    glm::mat4 lightViewProjection{1.0f};
-    bool shadowsDrawn = false;
+    LightView light;
+    bool shadowsDrawn = false;  // the map holds this frame's casters
     std::uint64_t shadowMapKey = 0;
     GLint skyTop, skyBottom, compositeFrame, particleView, particleViewProjection;
 
     std::array<ShapeBuffers, kShapeKindCount> shapes;
+    std::array<CasterBuffers, kShapeKindCount> casters;  // coarse, for the light
     GlVertexArray fullScreenVao = makeVertexArray();
     GlVertexArray particleVao = makeVertexArray();
     GlBuffer particleCorners = makeBuffer();
@@ -189,6 +290,7 @@ struct Renderer::Impl {
 
     TextureCache textures;
     OffscreenTarget target;
+    bool fullSizeTargetWorks = true;
     float renderScale = 1.0f;
     RenderStats stats;
 
@@ -198,6 +300,9 @@ struct Renderer::Impl {
     std::vector<ParticleInstance> particleData;
     std::array<glm::vec4, kMaxBlobCasters> casterA{};
     std::array<glm::vec4, kMaxBlobCasters> casterB{};
+    // Per shape: the casters' model matrices, those that keep the winding first.
+    std::array<std::vector<glm::mat4>, kShapeKindCount> casterModels;
+    std::array<std::vector<glm::mat4>, kShapeKindCount> mirroredModels;
 
     // GL state of the current frame, to skip redundant binds.
     GLuint boundVao = 0;
@@ -212,14 +317,17 @@ struct Renderer::Impl {
           particleProgram(std::move(particleP)),
           shadowProgram(std::move(shadowP)),
           scene(sceneProgram.get()),
-          shadowLightModel(glGetUniformLocation(shadowProgram.get(), "uLightModel")),
+          shadowLightProjection(glGetUniformLocation(shadowProgram.get(), "uLightProjection")),
           shadowMap(makeShadowMap()),
           skyTop(glGetUniformLocation(skyProgram.get(), "uTop")),
           skyBottom(glGetUniformLocation(skyProgram.get(), "uBottom")),
           compositeFrame(glGetUniformLocation(compositeProgram.get(), "uFrame")),
           particleView(glGetUniformLocation(particleProgram.get(), "uView")),
           particleViewProjection(glGetUniformLocation(particleProgram.get(), "uViewProjection")) {
-        for (int i = 0; i < kShapeKindCount; ++i) shapes[i] = uploadShape(static_cast<ShapeKind>(i));
+        for (int i = 0; i < kShapeKindCount; ++i) {
+            shapes[i] = uploadShape(static_cast<ShapeKind>(i), MeshDetail::Smooth);
+            casters[i] = uploadCaster(static_cast<ShapeKind>(i));
+        }
         setUpParticleBuffers();
     }
 
@@ -255,11 +363,11 @@ struct Renderer::Impl {
         const bool scaled = renderScale < 0.999f;
         const glm::ivec2 sceneSize =
             scaled ? glm::max(glm::ivec2(glm::vec2(full) * renderScale + 0.5f), glm::ivec2(1)) : full;
-        const bool offscreen = scaled && ensureTarget(sceneSize);
+        const bool offscreen = scaled ? ensureTarget(sceneSize) : smoothAtFullSize(sceneSize);
 
-        // The map drawn after the last frame serves this one: a software renderer need not
-        // finish the light's pass before it starts the camera's. Only the first frame waits.
-        if (!shadowsDrawn) drawShadowMap(s);
+        // Drawn first, so shadows keep up with what moves (a thrown ball crosses a shadow's
+        // width in a frame or two).
+        updateShadowMap(s);
         glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? target.framebuffer.get() : 0);
         const glm::ivec2 viewport = offscreen ? sceneSize : full;
         resetState(viewport);
@@ -270,7 +378,6 @@ struct Renderer::Impl {
         const glm::mat4 viewProjection = s.camera.projectionMatrix(aspect) * view;
         drawItems(s, view, viewProjection);
         drawParticles(s, view, viewProjection);
-        drawShadowMap(s);
 
         if (offscreen) {
             composite(full);
@@ -329,55 +436,96 @@ struct Renderer::Impl {
         };
         mixMatrix(light);
         for (const DrawItem& item : s.items) {
-            if (!item.castsShadow || isSeeThrough(item)) continue;
+            if (!castsIntoMap(item) || !inLightView(light, item)) continue;
             mix(static_cast<float>(item.shape), 1.0f);
             mixMatrix(item.model);
         }
         return key;
     }
 
-    void drawShadowMap(const RenderScene& s) {
-        if (!shadowMap.ready) {
+    // Redraws the map only when a caster moved or the light's view did; a frame with nothing
+    // casting samples no map at all.
+    void updateShadowMap(const RenderScene& s) {
+        const std::optional<LightView> view = shadowMap.ready ? lightViewFor(s) : std::nullopt;
+        if (!view) {
             shadowsDrawn = false;
             return;
         }
-        const glm::mat4 light = lightViewProjectionFor(s);
-        const std::uint64_t key = shadowKey(s, light);
+        const std::uint64_t key = shadowKey(s, view->project);
         if (shadowsDrawn && key == shadowMapKey) return;
         shadowMapKey = key;
-        lightViewProjection = light;
+        light = *view;
+        drawShadowMap(s);
+        shadowsDrawn = true;
+    }
+
+    // Depth only, from the coarse meshes. The faces turned from the light go in, so a lit face
+    // is never compared with itself and needs only a small offset against acne.
+    void drawShadowMap(const RenderScene& s) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer.get());
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, light.texels.x, light.texels.y);
         glDisable(GL_BLEND);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
+        // The corner in use and a texel more, which the bilinear lookups at its rim reach.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, std::min(light.texels.x + 1, kShadowMapSize), std::min(light.texels.y + 1, kShadowMapSize));
         glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE);
-        // Slope-scaled: surfaces lit at a grazing angle do not shadow themselves.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
+        glPolygonOffset(1.0f, 2.0f);
         glUseProgram(shadowProgram.get());
-        GLuint vao = 0;
-        for (const DrawItem& item : s.items) {
-            if (!item.castsShadow || isSeeThrough(item)) continue;
-            if (std::abs(glm::determinant(glm::mat3(item.model))) < 1e-12f) continue;
-            const ShapeBuffers& mesh = shapes[static_cast<int>(item.shape)];
-            if (vao != mesh.vao.get()) {
-                vao = mesh.vao.get();
-                glBindVertexArray(vao);
-            }
-            const glm::mat4 lightModel = lightViewProjection * item.model;
-            glUniformMatrix4fv(shadowLightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
-            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            ++stats.shadowCasters;
-        }
+        glUniformMatrix4fv(shadowLightProjection, 1, GL_FALSE, glm::value_ptr(light.project));
+        gatherCasters(s);
+        for (int shape = 0; shape < kShapeKindCount; ++shape) drawCasters(shape);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBindVertexArray(0);
-        shadowsDrawn = true;
+    }
+
+    void gatherCasters(const RenderScene& s) {
+        for (auto& models : casterModels) models.clear();
+        for (auto& models : mirroredModels) models.clear();
+        for (const DrawItem& item : s.items) {
+            if (!castsIntoMap(item) || !inLightView(light.project, item)) continue;
+            const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+            (mirrored ? mirroredModels : casterModels)[static_cast<int>(item.shape)].push_back(item.model);
+        }
+    }
+
+    void drawCasters(int shape) {
+        std::vector<glm::mat4>& models = casterModels[shape];
+        const std::vector<glm::mat4>& mirrored = mirroredModels[shape];
+        const std::size_t kept = models.size();
+        if (kept + mirrored.size() == 0) return;
+        models.insert(models.end(), mirrored.begin(), mirrored.end());
+        CasterBuffers& c = casters[shape];
+        glBindVertexArray(c.shape.vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, c.instances.get());
+        const auto bytes = static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4));
+        if (models.size() > c.capacity) {
+            c.capacity = models.capacity();
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.capacity * sizeof(glm::mat4)), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, models.data());
+        // As in the camera's pass: a mirroring model matrix turns the winding around.
+        const std::pair<std::size_t, std::size_t> runs[] = {{0, kept}, {kept, models.size() - kept}};
+        const GLenum faces[] = {GL_CW, GL_CCW};
+        for (int run = 0; run < 2; ++run) {
+            if (runs[run].second == 0) continue;
+            glFrontFace(faces[run]);
+            pointAtInstances(runs[run].first);
+            glDrawElementsInstanced(GL_TRIANGLES, c.shape.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(runs[run].second));
+            ++stats.drawCalls;
+            stats.shadowCasters += static_cast<int>(runs[run].second);
+        }
     }
 
     void collectCasters(const RenderScene& s) {
@@ -411,8 +559,11 @@ struct Renderer::Impl {
         glUniform2fv(scene.shadowSlant, 1, glm::value_ptr(slant));
         glUniform1i(scene.shadowMapOn, shadowsDrawn ? 1 : 0);
         glUniform1i(scene.shadowMap, 1);
-        glUniformMatrix4fv(scene.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-        glUniform1f(scene.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+        glUniformMatrix4fv(scene.lightViewProjection, 1, GL_FALSE, glm::value_ptr(light.sample));
+        glUniform2fv(scene.shadowCorner, 1, glm::value_ptr(glm::vec2(light.texels) / static_cast<float>(kShadowMapSize)));
+        // Half a centimetre: the map holds the faces turned from the light, so only receivers
+        // touching a caster's far side come this close.
+        glUniform1f(scene.shadowBias, 0.005f / light.depthRange);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowsDrawn ? shadowMap.depth.get() : 0);
         glActiveTexture(GL_TEXTURE0);
@@ -543,6 +694,24 @@ struct Renderer::Impl {
     }
 
     // ---- reduced resolution ----
+
+    // At full size the scene goes through the multisampled target too: a window's own
+    // samples are only a wish, and some drivers report them and then draw plain pixels.
+    bool smoothAtFullSize(glm::ivec2 size) {
+        if (!fullSizeTargetWorks) return false;
+        if (target.framebuffer && target.size == size && target.samples > 0) return true;
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        if (maxSamples > 0) {
+            if (auto t = makeTarget(size, std::min<GLsizei>(kSceneSamples, maxSamples))) {
+                target = std::move(*t);
+                return true;
+            }
+        }
+        Log::warning("renderer: no multisampling here; the edges of 3D shapes are not smoothed");
+        fullSizeTargetWorks = false;
+        return false;
+    }
 
     bool ensureTarget(glm::ivec2 size) {
         if (target.framebuffer && target.size == size) return true;

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a RenderScene with OpenGL: a shadow map from the directional light, sky gradient, shaded
-// shapes with procedural textures and their shadows, see-through items back to front, then
-// particles. A reduced-resolution scene is drawn multisampled before it is scaled up.
+// Draws a RenderScene with OpenGL: a shadow map from the directional light (redrawn only when a
+// caster moved), sky gradient, shaded shapes with procedural textures and their shadows,
+// see-through items back to front, then particles. The 3D scene is drawn multisampled into a
+// target of its own, at full or reduced resolution, and scaled up to the window.
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -19,7 +20,7 @@ struct RenderStats {
     int transparentItems = 0;
     int particles = 0;
     int blobCasters = 0;     // only where no shadow map could be made
-    int shadowCasters = 0;   // drawn into the shadow map
+    int shadowCasters = 0;   // drawn into the shadow map this frame (none while it is kept)
 };
 
 class Renderer {

@@ -47,8 +47,9 @@ uniform vec4 uCasterA[64];  // centre x, centre z, bottom y, corner radius
 uniform vec4 uCasterB[64];  // axis x, axis z, half extent along, half extent across
 uniform int uShadowMapOn;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProjection;
-uniform float uShadowTexel;  // one texel of the map, in map units
+uniform mat4 uLightViewProjection;  // world to map coordinates and depth
+uniform vec2 uShadowCorner;         // the map's corner in use this frame
+uniform float uShadowBias;          // in depth units
 
 float roundedBox(vec2 q, vec2 halfSize, float radius) {
     vec2 d = abs(q) - halfSize + radius;
@@ -77,15 +78,17 @@ float blobOcclusion(vec3 p, vec3 n) {
     return occlusion * facingUp;
 }
 
-// Percentage-closer filtering over a 3 x 3 grid of the map's own bilinear lookups.
+// Percentage-closer filtering from one lookup: the map's bilinear compare blends the four
+// nearest texels, a texel-wide soft edge for the price of a single tap.
 float mapOcclusion(vec3 p, vec3 n, vec3 toLight) {
     float facing = dot(n, toLight);
+    // Faces turned from the light are dark from the diffuse term already.
+    if (facing < -0.05) return 0.0;
     // Pushed off the surface along its normal: no acne on faces at a grazing angle.
     vec4 l = uLightViewProjection * vec4(p + n * 0.02, 1.0);
-    vec3 m = l.xyz / l.w * 0.5 + 0.5;
-    if (m.x <= 0.0 || m.x >= 1.0 || m.y <= 0.0 || m.y >= 1.0) return 0.0;
-    float lit = texture(uShadowMap, vec3(m.xy, m.z - 0.0015));
-    // Faces turned from the light are dark from the diffuse term already.
+    vec3 m = l.xyz / l.w;
+    if (m.x <= 0.0 || m.x >= uShadowCorner.x || m.y <= 0.0 || m.y >= uShadowCorner.y || m.z >= 1.0) return 0.0;
+    float lit = texture(uShadowMap, vec3(m.xy, m.z - uShadowBias));
     return (1.0 - lit) * smoothstep(-0.05, 0.25, facing);
 }
 
@@ -117,11 +120,12 @@ void main() {
 }
 )";
 
-// Depth only, from the light.
+// Depth only, from the light: every caster of a shape in one instanced draw.
 inline constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightModel;
-void main() { gl_Position = uLightModel * vec4(aPosition, 1.0); }
+layout(location = 3) in mat4 aModel;  // per instance
+uniform mat4 uLightProjection;
+void main() { gl_Position = uLightProjection * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(#version 330 core

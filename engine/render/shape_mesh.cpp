@@ -6,9 +6,16 @@
 namespace engine {
 namespace {
 
-constexpr int kRoundSegments = 48;
-constexpr int kSphereRings = 24;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+// How finely round shapes are cut: the camera's meshes show smooth rims, the light's only a
+// silhouette a few dozen shadow texels wide.
+struct Detail {
+    int segments;
+    int rings;
+};
+constexpr Detail kSmooth{48, 24};
+constexpr Detail kCoarse{16, 8};
 
 class MeshWriter {
 public:
@@ -79,81 +86,84 @@ ShapeMesh buildPlane() {
 
 // The direction segment i of a round shape faces. u = i / segments grows to the right of a
 // viewer outside, and u = 0.25 faces -z, so a camera looking along +z sees a label centred.
-glm::vec3 ringDirection(int i) {
-    const float a = glm::two_pi<float>() * (static_cast<float>(i) / kRoundSegments - 0.25f);
+glm::vec3 ringDirection(int i, int segments) {
+    const float a = glm::two_pi<float>() * (static_cast<float>(i) / static_cast<float>(segments) - 0.25f);
     return {glm::sin(a), 0.0f, -glm::cos(a)};
 }
-float ringU(int i) { return static_cast<float>(i) / kRoundSegments; }
+float ringU(int i, int segments) { return static_cast<float>(i) / static_cast<float>(segments); }
 
 // Caps take the colour at the matching edge of the side texture, so a labelled can gets a
 // lid in its rim colour instead of a squashed copy of the label.
-void addCap(MeshWriter& w, float y, glm::vec3 normal) {
+void addCap(MeshWriter& w, float y, glm::vec3 normal, int segments) {
     const float v = y > 0.0f ? 0.995f : 0.005f;
     const auto centre = w.vertex({0, y, 0}, normal, {0.5f, v});
     std::uint32_t previous = 0;
-    for (int i = 0; i <= kRoundSegments; ++i) {
-        const glm::vec3 d = ringDirection(i % kRoundSegments) * 0.5f;
-        const auto vertex = w.vertex({d.x, y, d.z}, normal, {ringU(i), v});
+    for (int i = 0; i <= segments; ++i) {
+        const glm::vec3 d = ringDirection(i % segments, segments) * 0.5f;
+        const auto vertex = w.vertex({d.x, y, d.z}, normal, {ringU(i, segments), v});
         if (i > 0) w.triangle(centre, previous, vertex);
         previous = vertex;
     }
 }
 
-ShapeMesh buildCylinder() {
+ShapeMesh buildCylinder(Detail detail) {
     ShapeMesh mesh;
     MeshWriter w(mesh);
+    const int n = detail.segments;
     std::uint32_t prevBottom = 0;
     std::uint32_t prevTop = 0;
-    for (int i = 0; i <= kRoundSegments; ++i) {
-        const glm::vec3 n = ringDirection(i % kRoundSegments);
-        const auto bottom = w.vertex(n * 0.5f + glm::vec3(0, -0.5f, 0), n, {ringU(i), 0.0f});
-        const auto top = w.vertex(n * 0.5f + glm::vec3(0, 0.5f, 0), n, {ringU(i), 1.0f});
+    for (int i = 0; i <= n; ++i) {
+        const glm::vec3 d = ringDirection(i % n, n);
+        const auto bottom = w.vertex(d * 0.5f + glm::vec3(0, -0.5f, 0), d, {ringU(i, n), 0.0f});
+        const auto top = w.vertex(d * 0.5f + glm::vec3(0, 0.5f, 0), d, {ringU(i, n), 1.0f});
         if (i > 0) w.quad(prevBottom, bottom, top, prevTop);
         prevBottom = bottom;
         prevTop = top;
     }
-    addCap(w, 0.5f, kUp);
-    addCap(w, -0.5f, -kUp);
+    addCap(w, 0.5f, kUp, n);
+    addCap(w, -0.5f, -kUp, n);
     return mesh;
 }
 
 // A sphere of radius 0.5 split at the equator by `stretch`: the upper half moves up by
 // stretch, the lower half down, which makes a capsule. v runs over the whole height.
-ShapeMesh buildRound(float stretch) {
+ShapeMesh buildRound(float stretch, Detail detail) {
     ShapeMesh mesh;
     MeshWriter w(mesh);
+    const int segments = detail.segments;
+    const int rings = detail.rings;
     const float totalHeight = 1.0f + 2.0f * stretch;
     std::vector<std::uint32_t> previousRow;
     std::vector<std::uint32_t> row;
-    for (int ring = 0; ring <= kSphereRings; ++ring) {
-        const float lat = glm::pi<float>() * (static_cast<float>(ring) / kSphereRings - 0.5f);
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float lat = glm::pi<float>() * (static_cast<float>(ring) / static_cast<float>(rings) - 0.5f);
         const float y = 0.5f * glm::sin(lat);
         const float radius = 0.5f * glm::cos(lat);
-        const float offset = ring * 2 <= kSphereRings ? -stretch : stretch;
+        const float offset = ring * 2 <= rings ? -stretch : stretch;
         row.clear();
-        for (int i = 0; i <= kRoundSegments; ++i) {
-            const glm::vec3 d = ringDirection(i % kRoundSegments);
+        for (int i = 0; i <= segments; ++i) {
+            const glm::vec3 d = ringDirection(i % segments, segments);
             const glm::vec3 normal = glm::normalize(d * glm::cos(lat) + kUp * glm::sin(lat));
             const glm::vec3 p = d * radius + glm::vec3(0, y + offset, 0);
-            row.push_back(w.vertex(p, normal, {ringU(i), (p.y + totalHeight * 0.5f) / totalHeight}));
+            row.push_back(w.vertex(p, normal, {ringU(i, segments), (p.y + totalHeight * 0.5f) / totalHeight}));
         }
         if (ring > 0) {
-            for (int i = 0; i < kRoundSegments; ++i) {
+            for (int i = 0; i < segments; ++i) {
                 // The rows next to the poles close in fans; their other half would be flat.
                 if (ring != 1) w.triangle(previousRow[i], previousRow[i + 1], row[i + 1]);
-                if (ring != kSphereRings) w.triangle(previousRow[i], row[i + 1], row[i]);
+                if (ring != rings) w.triangle(previousRow[i], row[i + 1], row[i]);
             }
         }
-        if (ring * 2 == kSphereRings && stretch > 0.0f) {
+        if (ring * 2 == rings && stretch > 0.0f) {
             // The straight middle of a capsule: the equator once more, moved up.
             previousRow = row;
             row.clear();
-            for (int i = 0; i <= kRoundSegments; ++i) {
-                const glm::vec3 d = ringDirection(i % kRoundSegments);
+            for (int i = 0; i <= segments; ++i) {
+                const glm::vec3 d = ringDirection(i % segments, segments);
                 const glm::vec3 p = d * 0.5f + glm::vec3(0, stretch, 0);
-                row.push_back(w.vertex(p, d, {ringU(i), (p.y + totalHeight * 0.5f) / totalHeight}));
+                row.push_back(w.vertex(p, d, {ringU(i, segments), (p.y + totalHeight * 0.5f) / totalHeight}));
             }
-            for (int i = 0; i < kRoundSegments; ++i) w.quad(previousRow[i], previousRow[i + 1], row[i + 1], row[i]);
+            for (int i = 0; i < segments; ++i) w.quad(previousRow[i], previousRow[i + 1], row[i + 1], row[i]);
         }
         std::swap(previousRow, row);
     }
@@ -162,12 +172,13 @@ ShapeMesh buildRound(float stretch) {
 
 }  // namespace
 
-ShapeMesh buildShapeMesh(ShapeKind shape) {
+ShapeMesh buildShapeMesh(ShapeKind shape, MeshDetail detail) {
+    const Detail d = detail == MeshDetail::Smooth ? kSmooth : kCoarse;
     switch (shape) {
         case ShapeKind::Box: return buildBox();
-        case ShapeKind::Cylinder: return buildCylinder();
-        case ShapeKind::Sphere: return buildRound(0.0f);
-        case ShapeKind::Capsule: return buildRound(0.5f);
+        case ShapeKind::Cylinder: return buildCylinder(d);
+        case ShapeKind::Sphere: return buildRound(0.0f, d);
+        case ShapeKind::Capsule: return buildRound(0.5f, d);
         case ShapeKind::Plane: return buildPlane();
     }
     return buildBox();

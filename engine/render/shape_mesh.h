@@ -23,7 +23,10 @@ struct ShapeMesh {
     std::vector<std::uint32_t> indices;
 };
 
-ShapeMesh buildShapeMesh(ShapeKind shape);
+// Smooth for the camera; coarse for the light's depth pass, where only the outline counts.
+enum class MeshDetail { Smooth, Coarse };
+
+ShapeMesh buildShapeMesh(ShapeKind shape, MeshDetail detail = MeshDetail::Smooth);
 
 // Half the extent of the unit shape along each axis.
 glm::vec3 unitHalfExtents(ShapeKind shape);

@@ -155,6 +155,39 @@ TEST_F(RendererFrameTest, ATallPostThrowsItsShadowAwayFromTheSun) {
     EXPECT_GT(gl->renderer->lastStats().shadowCasters, 0);
 }
 
+// The map is redrawn before the frame that needs it: a moved caster's shadow moves with it at
+// once, and the map kept for a scene at rest still matches it.
+TEST_F(RendererFrameTest, AShadowMovesWithItsCasterInTheSameFrame) {
+    RenderScene scene;
+    scene.camera = RenderCamera::lookingAt({0.0f, 3.0f, -4.0f}, {0.0f, 0.0f, 0.0f});
+    scene.light.direction = {0.0f, -1.0f, 0.0f};
+    DrawItem floor;
+    floor.shape = ShapeKind::Plane;
+    floor.model = glm::scale(glm::mat4(1.0f), glm::vec3(20.0f));
+    floor.colour = {0.7f, 0.7f, 0.7f, 1.0f};
+    floor.gloss = 0.0f;
+    scene.items.push_back(floor);
+    DrawItem caster = box({-1.0f, 0.6f, 0.0f}, glm::vec3(0.6f), kRed);
+    caster.castsShadow = true;
+    scene.items.push_back(caster);
+    const auto shadeAt = [&](const Image& frame, glm::vec3 p) {
+        const glm::ivec2 px = projectToPixel(scene.camera, p, gl->size());
+        return luminance(frame.at(px.x, px.y));
+    };
+    // Under the box's front edge, seen below it: the box floats a little above the floor.
+    const glm::vec3 left{-1.0f, 0.0f, -0.2f};
+    const glm::vec3 right{1.0f, 0.0f, -0.2f};
+
+    const Image first = gl->drawFrame(scene);
+    EXPECT_LT(shadeAt(first, left), shadeAt(first, right) * 0.8f);
+    scene.items[1].model = glm::scale(glm::translate(glm::mat4(1.0f), {1.0f, 0.6f, 0.0f}), glm::vec3(0.6f));
+    const Image moved = gl->drawFrame(scene);
+    EXPECT_LT(shadeAt(moved, right), shadeAt(moved, left) * 0.8f);
+    const Image kept = gl->drawFrame(scene);
+    EXPECT_EQ(gl->renderer->lastStats().shadowCasters, 0) << "a scene at rest keeps its map";
+    EXPECT_NEAR(shadeAt(kept, right), shadeAt(moved, right), 2.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Casters, ShadowFrameTest,
                          ::testing::Values(ShadowCase{"JustAbove", 0.15f, true, true},
                                            ShadowCase{"NotCasting", 0.15f, false, false},
@@ -216,6 +249,38 @@ TEST_P(RenderScaleTest, ReducedResolutionStillFillsTheWholeFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RenderScaleTest, ::testing::Values(1.0f, 0.5f, 0.3f));
+
+// A slanted edge of a red box on a blue sky: multisampled, the pixels it crosses take mixed
+// colours; without, every pixel is one or the other and the edge shows stairs.
+class AntiAliasTest : public GlTest, public ::testing::WithParamInterface<float> {
+protected:
+    AntiAliasTest() : GlTest({240, 240}) {}
+};
+
+TEST_P(AntiAliasTest, SlantedEdgesBlendIntoTheBackground) {
+    gl->renderer->setRenderScale(GetParam());
+    RenderScene scene = sceneLookingAtOrigin();
+    DrawItem slanted = box({0, 0, 0}, glm::vec3(2.0f, 2.0f, 0.1f), {1.0f, 0.0f, 0.0f, 1.0f});
+    slanted.model = glm::rotate(glm::mat4(1.0f), 0.3f, {0.0f, 0.0f, 1.0f}) * slanted.model;
+    scene.items.push_back(slanted);
+    scene.ambient = glm::vec3(1.0f);
+    const Image frame = gl->drawFrame(scene);
+    int mixed = 0;
+    int edgeRows = 0;
+    for (int y = frame.height / 4; y < frame.height * 3 / 4; ++y) {
+        // Along each row the first pixel that is not sky is where the box's left edge is.
+        for (int x = 1; x < frame.width / 2; ++x) {
+            if (isSky(frame.at(x, y))) continue;
+            ++edgeRows;
+            if (!isRed(frame.at(x, y))) ++mixed;
+            break;
+        }
+    }
+    ASSERT_GT(edgeRows, frame.height / 3);
+    EXPECT_GT(mixed, edgeRows / 2) << mixed << " of " << edgeRows << " edge pixels blended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, AntiAliasTest, ::testing::Values(1.0f, 0.65f));
 
 TEST_F(RendererFrameTest, TexturesAreMadeOncePerDescription) {
     TextureCache& cache = gl->renderer->textures();

@@ -20,6 +20,7 @@ struct ShapeCase {
     ShapeKind shape;
     std::function<float(glm::vec3)> surfaceDistance;  // 0 on the unit shape's surface
     bool closed;
+    MeshDetail detail = MeshDetail::Smooth;
 };
 
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
@@ -38,7 +39,7 @@ float planeDistance(glm::vec3 p) {
 
 class ShapeMeshTest : public ::testing::TestWithParam<ShapeCase> {
 protected:
-    ShapeMesh mesh = buildShapeMesh(GetParam().shape);
+    ShapeMesh mesh = buildShapeMesh(GetParam().shape, GetParam().detail);
 
     glm::vec3 at(std::size_t index) const { return mesh.vertices[mesh.indices[index]].position; }
 };
@@ -130,8 +131,14 @@ const ShapeCase kSphere{"Sphere", ShapeKind::Sphere, sphereDistance, true};
 const ShapeCase kCylinder{"Cylinder", ShapeKind::Cylinder, cylinderDistance, true};
 const ShapeCase kCapsule{"Capsule", ShapeKind::Capsule, capsuleDistance, true};
 const ShapeCase kPlane{"Plane", ShapeKind::Plane, planeDistance, false};
+// The light's meshes: a shadow with a hole or a face turned inward would show.
+const ShapeCase kCoarseSphere{"CoarseSphere", ShapeKind::Sphere, sphereDistance, true, MeshDetail::Coarse};
+const ShapeCase kCoarseCylinder{"CoarseCylinder", ShapeKind::Cylinder, cylinderDistance, true, MeshDetail::Coarse};
+const ShapeCase kCoarseCapsule{"CoarseCapsule", ShapeKind::Capsule, capsuleDistance, true, MeshDetail::Coarse};
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShapeMeshTest, ::testing::Values(kBox, kSphere, kCylinder, kCapsule, kPlane),
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeMeshTest,
+                         ::testing::Values(kBox, kSphere, kCylinder, kCapsule, kPlane, kCoarseSphere, kCoarseCylinder,
+                                           kCoarseCapsule),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeSideTextureTest, ::testing::Values(kBox, kSphere, kCylinder, kCapsule),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -145,6 +152,15 @@ TEST(ShapeMeshPlaneTest, TextureReadsFromAbove) {
                                         mesh.vertices[mesh.indices[i + 2]]);
         EXPECT_GT(g.u.x, 0.0f);
         EXPECT_GT(g.v.z, 0.0f);
+    }
+}
+
+// The depth pass from the light draws every caster again; its round shapes cost a fraction.
+TEST(ShapeMeshDetailTest, CoarseRoundShapesHaveAThirdOfTheTrianglesAtMost) {
+    for (const ShapeKind shape : {ShapeKind::Sphere, ShapeKind::Cylinder, ShapeKind::Capsule}) {
+        const auto smooth = buildShapeMesh(shape, MeshDetail::Smooth).indices.size();
+        const auto coarse = buildShapeMesh(shape, MeshDetail::Coarse).indices.size();
+        EXPECT_LE(coarse * 3, smooth) << static_cast<int>(shape);
     }
 }
 
