@@ -14,6 +14,7 @@
 #include "game/core/my_constants.h"
 #include "game/core/scene_names.h"
 #include "game/economy/daily_calendar.h"
+#include "game/core/stored_values.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ void WorldRankScreen::OnDisable() {
     // A climb left half-way on closing ends at once on its value, never later behind the menu.
     engine::Prefs& prefs = engine().prefs();
     if (phase_ == Phase::Numbers) {
-        prefs.SetInt(kNumberKey, prefs.GetInt(kNumberKey) - std::max(0, upgradeNumber - count));
-        prefs.SetInt(kRankKey, prefs.GetInt(kRankKey) + climbGain);
+        game::AddToStoredCounter(prefs, kNumberKey, -std::max(0, upgradeNumber - count));
+        game::AddToStoredCounter(prefs, kRankKey, climbGain);
     } else if (phase_ == Phase::Ranks) {
-        prefs.SetInt(kRankKey, prefs.GetInt(kRankKey) + std::max(0, climbGain - count));
+        game::AddToStoredCounter(prefs, kRankKey, std::max(0, climbGain - count));
     }
     if (phase_ != Phase::None) CancelInvoke();
     phase_ = Phase::None;
@@ -128,7 +129,7 @@ void WorldRankScreen::ChangeNumber() {
         return;
     }
     engine::Prefs& prefs = engine().prefs();
-    prefs.SetInt(kNumberKey, prefs.GetInt(kNumberKey) - 1);
+    game::AddToStoredCounter(prefs, kNumberKey, -1);
     refreshNumbers();
     SetNames();
     ++count;
@@ -144,7 +145,7 @@ void WorldRankScreen::ChangeRank() {
         return;
     }
     engine::Prefs& prefs = engine().prefs();
-    prefs.SetInt(kRankKey, prefs.GetInt(kRankKey) + 1);
+    game::AddToStoredCounter(prefs, kRankKey, 1);
     refreshRanks();
     ++count;
 }
