@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole tree with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/: the
 # test suite, the window tests (under Xvfb where it is installed), then the bot in every
-# environment. Any report fails the run. Only leaks the system's GL driver, SDL's video set-up
-# and libdbus keep for the life of the process are suppressed (tools/lsan.supp). Usage: tools/sanitize.sh [LEVELS_PER_ENVIRONMENT]
+# environment. Any report fails the run. Only leaks the system's GL driver and libdbus keep for
+# the life of the process are suppressed, by library name (tools/lsan.supp).
+# Usage: tools/sanitize.sh [LEVELS_PER_ENVIRONMENT]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 levels="${1:-3}"
