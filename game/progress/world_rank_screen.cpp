@@ -25,6 +25,13 @@ void playAnimation(const engine::Ref<engine::GameObject>& object) {
     if (auto* animation = object->GetComponent<engine::Animation>()) animation->Play();
 }
 
+// The stored rank and place as the screen counts with them: held where the sums it shows stay
+// inside int, whatever the store holds.
+constexpr int kWorldRankStoredMax = 1000000000;
+int storedWorldRankValue(const engine::Prefs& prefs, const char* key) {
+    return std::clamp(prefs.GetInt(key), -kWorldRankStoredMax, kWorldRankStoredMax);
+}
+
 }  // namespace
 
 int WorldRankScreen::RatingAfterClimb(int rating, int draw) { return rating + std::max(0, draw - 2); }
@@ -71,7 +78,7 @@ void WorldRankScreen::SetRankValue() {
     engine::Random& random = engine().random();
     upgradeNumber = random.Range(minUpgradeNumber, maxUpgradeNumber);
     upgradeRank = random.Range(minUpgradeRank, maxUpgradeRank);
-    const int rating = engine().prefs().GetInt(kRankKey);
+    const int rating = storedWorldRankValue(engine().prefs(), kRankKey);
     if (upgradeRankText) upgradeRankText->text = "CLIMB +" + std::to_string(RatingAfterClimb(rating, upgradeRank) - rating);
     if (upgradeRankTextDouble) {
         const int doubled = 2 * (rating + upgradeRank) - 2;
@@ -85,13 +92,13 @@ void WorldRankScreen::SetRankValue() {
 }
 
 void WorldRankScreen::refreshRanks() {
-    const int rating = engine().prefs().GetInt(kRankKey);
+    const int rating = storedWorldRankValue(engine().prefs(), kRankKey);
     for (std::size_t i = 0; i < rankList.size(); ++i)
         if (rankList[i]) rankList[i]->text = std::to_string(rating + static_cast<int>(i));
 }
 
 void WorldRankScreen::refreshNumbers() {
-    const int number = engine().prefs().GetInt(kNumberKey);
+    const int number = storedWorldRankValue(engine().prefs(), kNumberKey);
     for (std::size_t i = 0; i < numberList.size(); ++i) {
         if (!numberList[i]) continue;
         const int shown = number - static_cast<int>(i);
@@ -173,7 +180,7 @@ void WorldRankScreen::WatchAd() {
 
 void WorldRankScreen::GaveRewardToUser() {
     if (climbed) return;
-    const int rating = engine().prefs().GetInt(kRankKey);
+    const int rating = storedWorldRankValue(engine().prefs(), kRankKey);
     UpgradeRank();
     // The doubled climb ends on 2 x (rating + draw) - 2.
     upgradeRank = rating + 2 * upgradeRank;
