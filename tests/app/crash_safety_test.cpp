@@ -115,14 +115,19 @@ TEST_F(CrashSafetyTest, ProgressNeverGoesBackWhenTheGameIsKilledMidPlay) {
     // Past the tutorial first: its levels are booked only once it is done as a whole.
     const std::string prime = std::string(TINTOSS_BINARY) + " --headless --autoplay 4 --data-dir " + data.string() +
                               " </dev/null >/dev/null 2>&1";
-    const auto primeStart = std::chrono::steady_clock::now();
     const int primed = std::system(prime.c_str());
     ASSERT_TRUE(WIFEXITED(primed) && WEXITSTATUS(primed) == 0) << prime;
-    // Kills spread over about the time a start and a level take on this build (a sanitizer build
-    // or a busy machine is several times slower), so some come after a win is booked.
-    const auto levelMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - primeStart).count() / 4;
-    std::uniform_int_distribution<long long> lifetimeMs(std::max<long long>(150, levelMs * 2 / 5),
-                                                        std::max<long long>(700, levelMs * 19 / 10));
+    // One start and one won level, timed: the kills spread around that time on this build (a
+    // sanitizer build or a busy machine is several times slower), so some come after a win.
+    const std::string one = std::string(TINTOSS_BINARY) + " --headless --autoplay 1 --data-dir " + data.string() +
+                            " </dev/null >/dev/null 2>&1";
+    const auto oneStart = std::chrono::steady_clock::now();
+    const int played = std::system(one.c_str());
+    ASSERT_TRUE(WIFEXITED(played) && WEXITSTATUS(played) == 0) << one;
+    const long long levelMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - oneStart).count();
+    std::uniform_int_distribution<long long> lifetimeMs(std::max<long long>(150, levelMs * 3 / 10),
+                                                        std::max<long long>(700, levelMs * 3 / 2));
     Progress seen = readProgress();
     const Progress start = seen;
     ASSERT_FALSE(HasFailure());

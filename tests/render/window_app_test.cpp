@@ -213,19 +213,31 @@ TEST_F(WindowAppTest, DrivenOverTheSocketWithScreenshotsOfWhatIsShown) {
     EXPECT_GE(std::chrono::steady_clock::now() - before, 450ms);
 
     // Wait for the first screen with a button on it, then check the biggest is drawn in its colour.
-    Json button;
     const auto area = [](const Json& b) { return b["rect"][2].get<float>() * b["rect"][3].get<float>(); };
+    // Only a button nothing covers (the first run's questions come over one another).
+    const auto biggestClickable = [&] {
+        Json biggest;
+        for (const auto& b : ask({{"cmd", "ui"}}).value("buttons", Json::array()))
+            if (b.value("clickable", false) && (biggest.is_null() || area(b) > area(biggest))) biggest = b;
+        return biggest;
+    };
+    Json button;
     for (int i = 0; i < 40 && button.is_null(); ++i) {
-        const Json ui = ask({{"cmd", "ui"}});
-        // Only a button nothing covers (the first run's questions come over one another).
-        for (const auto& b : ui.value("buttons", Json::array()))
-            if (b.value("clickable", false) && (button.is_null() || area(b) > area(button))) button = b;
+        button = biggestClickable();
         if (button.is_null()) ask({{"cmd", "step"}, {"seconds", 0.25}});
     }
-    ask({{"cmd", "step"}, {"frames", 2}});  // let any entrance settle for a frame or two
-
     const std::string shotPath = dir_ + "/driven.png";
-    const Json shot = ask({{"cmd", "screenshot"}, {"file", shotPath}});
+    Json shot;
+    // A later question can come over the chosen one between the listing and the picture, the
+    // more likely the slower the build: the picture counts once the button is still on top after it.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        ask({{"cmd", "step"}, {"frames", 2}});  // let any entrance settle for a frame or two
+        shot = ask({{"cmd", "screenshot"}, {"file", shotPath}});
+        const Json after = biggestClickable();
+        if (button.is_null() || (!after.is_null() && after["path"] == button["path"])) break;
+        button = after;
+        ask({{"cmd", "step"}, {"seconds", 0.25}});
+    }
     ASSERT_EQ(shot["ok"], true) << shot.dump();
     const Png png = Png::load(shotPath);
     ASSERT_EQ(png.width, shot["width"].get<int>());
