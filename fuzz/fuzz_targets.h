@@ -14,6 +14,10 @@ int ContentFile(const std::uint8_t* data, std::size_t size);
 int DeviceProfile(const std::uint8_t* data, std::size_t size);
 int AdsProfile(const std::uint8_t* data, std::size_t size);
 int PrefValues(const std::uint8_t* data, std::size_t size);
+int StoreProfile(const std::uint8_t* data, std::size_t size);
+int RemoteConfig(const std::uint8_t* data, std::size_t size);
+int ServiceProfile(const std::uint8_t* data, std::size_t size);
+int CommandLineArgs(const std::uint8_t* data, std::size_t size);
 
 struct NamedTarget {
     const char* name;  // also the corpus folder's name
@@ -23,6 +27,8 @@ struct NamedTarget {
 inline constexpr NamedTarget kTargets[] = {
     {"driver_line", DriverLine},       {"level_file", LevelFile}, {"content_file", ContentFile},
     {"device_profile", DeviceProfile}, {"ads_profile", AdsProfile}, {"pref_values", PrefValues},
+    {"store_profile", StoreProfile},   {"remote_config", RemoteConfig}, {"service_profile", ServiceProfile},
+    {"command_line", CommandLineArgs},
 };
 
 }  // namespace fuzz

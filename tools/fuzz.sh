@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while: tools/fuzz.sh TARGET SECONDS [libFuzzer flags...]
-# Targets: driver_line level_file content_file device_profile ads_profile pref_values.
+# Targets: driver_line level_file content_file device_profile ads_profile pref_values
+# store_profile remote_config service_profile command_line (the folders of fuzz/corpus).
 # Builds with clang, libFuzzer, AddressSanitizer and UBSan into build-fuzz/. New inputs go to
 # build-fuzz/found/TARGET; the seeds in fuzz/corpus/TARGET are read, never written. A crash
 # leaves its input in build-fuzz/crashes/: copy it into fuzz/corpus/TARGET once fixed.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole tree with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/: the
 # test suite, the window tests (under Xvfb where it is installed), then the bot in every
-# environment. Any report fails the run. Only leaks the system's GL driver, SDL's video set-up
-# and libdbus keep for the life of the process are suppressed (tools/lsan.supp). Usage: tools/sanitize.sh [LEVELS_PER_ENVIRONMENT]
+# environment. Any report fails the run. Only leaks the system's GL driver and libdbus keep for
+# the life of the process are suppressed, by library name (tools/lsan.supp).
+# Usage: tools/sanitize.sh [LEVELS_PER_ENVIRONMENT]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 levels="${1:-3}"
@@ -49,11 +50,15 @@ fi
 
 if [ -n "$window_tests" ]; then
   echo "== window tests"
-  # Mesa's driver and libdbus are loaded by SDL and unloaded again before the leak report, and
-  # they keep no frame pointers: the quick unwinder stops inside them and the report shows only
-  # <unknown module>. The full unwinder follows their stacks back to the SDL and GL entry points,
-  # which is where the suppressions match; a leak our code allocates has none of them.
-  (cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=64" \
+  # Mesa's driver and libdbus come and go with SDL's video set-up and keep no frame pointers:
+  # once unloaded, the leaks they keep for the life of the process show only <unknown module>.
+  # A dlclose that unloads nothing keeps them mapped to the end, so the report names their
+  # libraries and the suppressions match by library name with the quick unwinder; a leak our
+  # own code allocates names none of them. (The full unwinder made these tests crawl.)
+  keep="$build/keep_libraries.so"
+  printf 'int dlclose(void* handle) { (void)handle; return 0; }\n' |
+    "${CC:-cc}" -shared -fPIC -x c -o "$keep" -
+  (cd "$build" && LD_PRELOAD="$keep" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" \
     "${x[@]}" ctest -j "$jobs" --output-on-failure --timeout 900 -R "$window_tests")
 fi
 

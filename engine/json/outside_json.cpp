@@ -48,14 +48,17 @@ int JsonNestingDepth(std::string_view text) {
     return deepest;
 }
 
-OutsideJson ParseOutsideJson(std::string_view text, int maxDepth, nlohmann::json::parser_callback_t callback) {
-    OutsideJson out;
+namespace {
+
+template <typename Result, typename Callback>
+Result parsedOutside(std::string_view text, int maxDepth, Callback callback) {
+    Result out;
     if (JsonNestingDepth(text) > maxDepth) {
         out.error = "nested deeper than " + std::to_string(maxDepth) + " levels";
         return out;
     }
     try {
-        out.value = nlohmann::json::parse(text.begin(), text.end(), std::move(callback));
+        out.value = decltype(out.value)::parse(text.begin(), text.end(), std::move(callback));
     } catch (const nlohmann::json::parse_error& e) {
         out.error = ShownText(e.what());
         out.errorByte = e.byte;
@@ -65,6 +68,16 @@ OutsideJson ParseOutsideJson(std::string_view text, int maxDepth, nlohmann::json
     }
     if (!out.ok()) out.value = nullptr;
     return out;
+}
+
+}  // namespace
+
+OutsideJson ParseOutsideJson(std::string_view text, int maxDepth, nlohmann::json::parser_callback_t callback) {
+    return parsedOutside<OutsideJson>(text, maxDepth, std::move(callback));
+}
+
+OutsideOrderedJson ParseOutsideOrderedJson(std::string_view text, int maxDepth) {
+    return parsedOutside<OutsideOrderedJson>(text, maxDepth, nlohmann::ordered_json::parser_callback_t(nullptr));
 }
 
 std::string ShownText(std::string_view text, std::size_t maxChars) {

@@ -20,12 +20,22 @@ struct OutsideJson {
     bool ok() const { return error.empty(); }
 };
 
+// The same for readers that keep the keys of an object in the order they were written.
+struct OutsideOrderedJson {
+    nlohmann::ordered_json value;
+    std::string error;
+    std::size_t errorByte = 0;
+    bool ok() const { return error.empty(); }
+};
+
 // The deepest nesting of arrays and objects in text, counted without parsing (strings skipped).
 int JsonNestingDepth(std::string_view text);
 
 // Syntax errors, numbers out of range and nesting beyond maxDepth all come back as an error.
 OutsideJson ParseOutsideJson(std::string_view text, int maxDepth = kOutsideJsonDepthMax,
                              nlohmann::json::parser_callback_t callback = nullptr);
+
+OutsideOrderedJson ParseOutsideOrderedJson(std::string_view text, int maxDepth = kOutsideJsonDepthMax);
 
 // Text safe for a log line: invalid UTF-8 and control characters escaped, cut at maxChars.
 std::string ShownText(std::string_view text, std::size_t maxChars = kShownTextMax);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/wall_clock.h"
 #include "engine/prefs/prefs.h"
 #include "fuzz/fuzz_targets.h"
 #include "game/core/stored_values.h"
@@ -128,7 +129,7 @@ int PrefValues(const std::uint8_t* data, std::size_t size) {
             for (const auto& [key, value] : prefs.values()) {
                 prefs.GetInt(key);
                 prefs.GetFloat(key);
-                prefs.GetString(key);
+                engine::WallClock::ParseIso8601(prefs.GetString(key));  // as the daily gift reads its time
             }
             prefs.Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             game::StoredBallIndex(prefs);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
 
 namespace {
@@ -109,11 +110,9 @@ std::vector<DeviceEntry> readEntries(const Json& doc, const char* key, const std
 }
 
 Json parse(const std::string& text) {
-    try {
-        return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw Fault(std::string("not valid JSON: ") + e.what());
-    }
+    engine::OutsideOrderedJson parsed = engine::ParseOutsideOrderedJson(text);
+    if (!parsed.ok()) throw Fault("not valid JSON: " + parsed.error);
+    return std::move(parsed.value);
 }
 
 Json controlJson(const AdsControl& c) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/json/outside_json.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "game/core/my_constants.h"
@@ -137,8 +138,17 @@ void FirebaseDataFetcher::storeBool(RemoteConfigVariable& variable, bool value) 
 
 void FirebaseDataFetcher::storeJson(RemoteConfigVariable& variable, const std::string& text) {
     variable.fetchVariableJson = text;
-    const nlohmann::json doc = nlohmann::json::parse(text);
-    if (!doc.is_object()) throw std::runtime_error("Gameplay_Settings must be a JSON object, got " + text);
+    jE = ReadGameplaySettings(text);
+    isAppOpenAdOnBecomeActive = jE.Is_AppOpenAdOnBecomeActive;
+    gameover_Ad_AfterLevelNumber = jE.gameover_Ad_AfterLevelNumber;
+    MyConstants::gameover_Ad_AfterLevelNumber = jE.gameover_Ad_AfterLevelNumber;
+}
+
+FirebaseDataFetcher::JSONExample FirebaseDataFetcher::ReadGameplaySettings(const std::string& text) {
+    const engine::OutsideJson served = engine::ParseOutsideJson(text);
+    if (!served.ok()) throw std::runtime_error("Gameplay_Settings is not valid JSON: " + served.error);
+    const nlohmann::json& doc = served.value;
+    if (!doc.is_object()) throw std::runtime_error("Gameplay_Settings must be a JSON object, got " + engine::ShownText(text));
     JSONExample parsed;
     if (doc.contains("Is_AppOpenAdOnBecomeActive")) {
         if (!doc["Is_AppOpenAdOnBecomeActive"].is_boolean())
@@ -151,10 +161,7 @@ void FirebaseDataFetcher::storeJson(RemoteConfigVariable& variable, const std::s
             throw std::runtime_error("Gameplay_Settings: gameover_Ad_AfterLevelNumber must be a whole number >= 0");
         parsed.gameover_Ad_AfterLevelNumber = n.get<int>();
     }
-    jE = parsed;
-    isAppOpenAdOnBecomeActive = jE.Is_AppOpenAdOnBecomeActive;
-    gameover_Ad_AfterLevelNumber = jE.gameover_Ad_AfterLevelNumber;
-    MyConstants::gameover_Ad_AfterLevelNumber = jE.gameover_Ad_AfterLevelNumber;
+    return parsed;
 }
 
 void FirebaseDataFetcher::FetchKeysFromFirebase() {
@@ -173,7 +180,7 @@ void FirebaseDataFetcher::FetchKeysFromFirebase() {
             if (!variable) continue;
             switch (variable->fetchVariableType) {
                 case RemoteConfigVariable::INT:
-                    variable->fetchVariableInt = static_cast<int>(std::trunc(value.asNumber()));
+                    variable->fetchVariableInt = value.asInt();
                     break;
                 case RemoteConfigVariable::TEXT: variable->fetchVariableString = value.text; break;
                 case RemoteConfigVariable::BOOL: storeBool(*variable, value.asBool()); break;

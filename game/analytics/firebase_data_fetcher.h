@@ -34,6 +34,9 @@ public:
     std::map<std::string, std::string> fetchValue;
     JSONExample jE;
 
+    // The served Gameplay_Settings text; throws std::runtime_error naming what is wrong.
+    static JSONExample ReadGameplaySettings(const std::string& text);
+
     // The variables this build expects, in their scene order.
     static std::vector<RemoteConfigVariable> DefaultVariables();
 

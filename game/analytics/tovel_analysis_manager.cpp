@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/outside_json.h"
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/reflector.h"
@@ -146,7 +147,7 @@ void TovelAnalysisManager::OnRemoteDataFetched() {
                 if (entry.name.find(key) == std::string::npos) continue;
                 switch (entry.type) {
                     case FirebaseRemoteData::NUMBER:
-                        entry.DefaultValue_Number = static_cast<int>(std::trunc(value.asNumber()));
+                        entry.DefaultValue_Number = value.asInt();
                         break;
                     case FirebaseRemoteData::STRING: entry.DefaultValue_String = value.text; break;
                     case FirebaseRemoteData::BOOLEAN: entry.DefaultValue_Boolean = value.asBool(); break;
@@ -176,12 +177,12 @@ void TovelAnalysisManager::callHandlers(const FirebaseRemoteData& entry) {
 }
 
 void TovelAnalysisManager::OnFetchAdsSettings(const FirebaseRemoteData& entry) {
-    engine::Log::info(green("Android Ads Settings Fetched Sucessfully Data: " + entry.DefaultValue_Json));
+    engine::Log::info(green("Android Ads Settings Fetched Sucessfully Data: " + engine::ShownText(entry.DefaultValue_Json)));
     if (auto* devices = GetComponent<DeviceSettingsManager>()) devices->deviceSettingsJson = entry.DefaultValue_Json;
 }
 
 void TovelAnalysisManager::OnFetchLowEndDevicesSettings(const FirebaseRemoteData& entry) {
-    engine::Log::info(green("Low End Devices Ads Settings Fetched Sucessfully Data: " + entry.DefaultValue_Json));
+    engine::Log::info(green("Low End Devices Ads Settings Fetched Sucessfully Data: " + engine::ShownText(entry.DefaultValue_Json)));
 }
 
 // The ad state lives in the ad folder above this one: its statics are set by their listed names.

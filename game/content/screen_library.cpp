@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
 #include "game/content/json_reader.h"
 
@@ -118,14 +119,12 @@ public:
     Parser(const ScreenLibrary::Names& names, std::vector<ContentError>& errors) : names_(names), errors_(errors) {}
 
     void collect(const ScreenFile& file, std::vector<Json>& keep) {
-        Json doc;
-        try {
-            doc = Json::parse(file.text);
-        } catch (const Json::parse_error& e) {
-            fail({&file.label, "/"}, std::string("not valid JSON: ") + e.what());
+        engine::OutsideJson parsed = engine::ParseOutsideJson(file.text);
+        if (!parsed.ok()) {
+            fail({&file.label, "/"}, "not valid JSON: " + parsed.error);
             return;
         }
-        keep.push_back(std::move(doc));
+        keep.push_back(std::move(parsed.value));
         const Json& d = keep.back();
         if (!d.is_object()) {
             fail({&file.label, "/"}, "expected an object with " + quotedList(kFileKeys) + ", got " + describeValue(d));

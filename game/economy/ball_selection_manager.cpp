@@ -9,6 +9,7 @@
 #include "game/core/coin_ledger.h"
 #include "game/economy/shop_common.h"
 #include "game/play/ball_skins.h"
+#include "game/core/stored_values.h"
 
 void BallSelectionManager::Awake() {
     const auto& skins = game::play::BallSkins::Default().skins();
@@ -114,8 +115,7 @@ void BallSelectionManager::Buy() {
 
 void BallSelectionManager::GaveRewardToUser() {
     if (counter < 0 || counter >= ballCount()) return;
-    const int watched = engine().prefs().GetInt(adKey(counter)) + 1;
-    engine().prefs().SetInt(adKey(counter), watched);
+    const int watched = game::AddToStoredCounter(engine().prefs(), adKey(counter), 1);
     if (watched == rewardedIndex[static_cast<std::size_t>(counter)]) {
         shop::SetOwned(counter);
         buttons();

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
 #include "game/content/content_error.h"
 #include "game/content/json_reader.h"
@@ -21,11 +22,10 @@ constexpr int kMaxCoins = 1000000;
 constexpr int kMaxBall = 63;
 
 Json parseDocument(std::string_view jsonText, const std::string& fileLabel) {
-    try {
-        return Json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw content::LevelContentError({{fileLabel, "byte " + std::to_string(e.byte), "not valid JSON"}});
-    }
+    engine::OutsideJson parsed = engine::ParseOutsideJson(jsonText);
+    if (!parsed.ok())
+        throw content::LevelContentError({{fileLabel, "byte " + std::to_string(parsed.errorByte), "not valid JSON: " + parsed.error}});
+    return std::move(parsed.value);
 }
 
 std::string readText(const std::filesystem::path& path) {

@@ -8,6 +8,7 @@
 #include "game/ads/ad_controller.h"
 #include "game/core/my_constants.h"
 #include "game/play/ball_skins.h"
+#include "game/core/stored_values.h"
 
 namespace shop {
 namespace {
@@ -31,7 +32,7 @@ bool Owned(int index) { return prefs().GetInt(BallKey(index)) != 0; }
 void SetOwned(int index) { prefs().SetInt(BallKey(index), 1); }
 
 void AddTotalUnlock() {
-    prefs().SetInt(MyConstants::kTotalUnlockKey, prefs().GetInt(MyConstants::kTotalUnlockKey) + 1);
+    game::AddToStoredCounter(prefs(), MyConstants::kTotalUnlockKey, 1);
 }
 
 void AskRewardedAd(const std::string& reward) {

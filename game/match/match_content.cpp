@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
 #include "game/content/content_error.h"
 #include "game/content/json_reader.h"
@@ -23,12 +24,10 @@ const KeyList kMatchKeys{"turnSeconds", "betAmount",  "totalBetAmount", "lowForc
                          "forceOnCanon", "ballSkins", "playerCanSets",  "opponentCanSets", "canSets"};
 
 std::optional<Json> parse(std::string_view text, const std::string& label, std::vector<content::ContentError>& errors) {
-    try {
-        return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back({label, "byte " + std::to_string(e.byte), "not valid JSON"});
-        return std::nullopt;
-    }
+    engine::OutsideJson parsed = engine::ParseOutsideJson(text);
+    if (parsed.ok()) return std::move(parsed.value);
+    errors.push_back({label, "byte " + std::to_string(parsed.errorByte), "not valid JSON: " + parsed.error});
+    return std::nullopt;
 }
 
 float numberOr(JsonReader& r, const Json& doc, const char* key, double lo, double hi, float fallback) {

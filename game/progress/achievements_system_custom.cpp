@@ -9,6 +9,7 @@
 #include "engine/time/clock.h"
 #include "game/core/my_constants.h"
 #include "game/core/run_state.h"
+#include "game/core/stored_values.h"
 
 engine::Ref<AchievementsSystemCustom> AchievementsSystemCustom::instance;
 
@@ -32,8 +33,7 @@ void AchievementsSystemCustom::OnEnable() {
     Invoke("Closing", timeToClose, [this] { Closing(); });
     setActive(tapToContinue, false);
     engine::Prefs& prefs = engine().prefs();
-    const int unlocks = prefs.GetInt(MyConstants::kTotalUnlockKey, 1) + 1;
-    prefs.SetInt(MyConstants::kTotalUnlockKey, unlocks);
+    const int unlocks = game::AddToStoredCounter(prefs, MyConstants::kTotalUnlockKey, 1, 1);
     if (Isball) {
         if (unlocks >= 0 && unlocks < static_cast<int>(allBalls.size())) setActive(allBalls[static_cast<std::size_t>(unlocks)], true);
         prefs.SetInt(MyConstants::kCurrentBallKey, unlocks);

@@ -55,7 +55,7 @@ EpisodeInfo* EpisodeSelection::card(int index) const {
 }
 
 void EpisodeSelection::OnEnable() {
-    if (totalStars) totalStars->text = std::to_string(3 * prefs().GetInt(MyConstants::levelCompleteCounterPref));
+    if (totalStars) totalStars->text = std::to_string(3LL * prefs().GetInt(MyConstants::levelCompleteCounterPref));
     CheckEpisodeUnlocking();
     setButtonShown(Forward, counter != kLastCounter);
     // The card on display decides at once what PLAY opens: an environment left over from an

@@ -9,6 +9,7 @@
 #include "game/economy/shop_common.h"
 #include "game/progress/episode_info.h"
 #include "game/progress/episode_selection.h"
+#include "game/core/stored_values.h"
 
 void RewardedAdCounter::Start() {
     auto& prefs = engine().prefs();
@@ -34,8 +35,7 @@ void RewardedAdCounter::WatchRewardedAd(int index) {
 
 void RewardedAdCounter::GaveRewardToUser() {
     if (_index < 0 || _index >= static_cast<int>(rewardsIndex.size())) return;
-    const int watched = engine().prefs().GetInt(key(_index)) + 1;
-    engine().prefs().SetInt(key(_index), watched);
+    const int watched = game::AddToStoredCounter(engine().prefs(), key(_index), 1);
     if (watched == rewardsIndex[static_cast<std::size_t>(_index)]) {
         engine().prefs().SetInt(MyConstants::episodePref + std::to_string(_index), 1);
         if (EpisodeSelection* carousel = EpisodeSelection::OnPanel())

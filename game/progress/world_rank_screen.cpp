@@ -15,6 +15,7 @@
 #include "game/core/my_constants.h"
 #include "game/core/scene_names.h"
 #include "game/economy/daily_calendar.h"
+#include "game/core/stored_values.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ using game::core::setActive;
 void playAnimation(const engine::Ref<engine::GameObject>& object) {
     if (!object) return;
     if (auto* animation = object->GetComponent<engine::Animation>()) animation->Play();
+}
+
+// The stored rank and place as the screen counts with them: held where the sums it shows stay
+// inside int, whatever the store holds.
+constexpr int kWorldRankStoredMax = 1000000000;
+int storedWorldRankValue(const engine::Prefs& prefs, const char* key) {
+    return std::clamp(prefs.GetInt(key), -kWorldRankStoredMax, kWorldRankStoredMax);
 }
 
 }  // namespace
@@ -57,10 +65,10 @@ void WorldRankScreen::OnDisable() {
     // A climb left half-way on closing ends at once on its value, never later behind the menu.
     engine::Prefs& prefs = engine().prefs();
     if (phase_ == Phase::Numbers) {
-        prefs.SetInt(kNumberKey, prefs.GetInt(kNumberKey) - std::max(0, upgradeNumber - count));
-        prefs.SetInt(kRankKey, prefs.GetInt(kRankKey) + climbGain);
+        game::AddToStoredCounter(prefs, kNumberKey, -std::max(0, upgradeNumber - count));
+        game::AddToStoredCounter(prefs, kRankKey, climbGain);
     } else if (phase_ == Phase::Ranks) {
-        prefs.SetInt(kRankKey, prefs.GetInt(kRankKey) + std::max(0, climbGain - count));
+        game::AddToStoredCounter(prefs, kRankKey, std::max(0, climbGain - count));
     }
     if (phase_ != Phase::None) CancelInvoke();
     phase_ = Phase::None;
@@ -71,7 +79,7 @@ void WorldRankScreen::SetRankValue() {
     engine::Random& random = engine().random();
     upgradeNumber = random.Range(minUpgradeNumber, maxUpgradeNumber);
     upgradeRank = random.Range(minUpgradeRank, maxUpgradeRank);
-    const int rating = engine().prefs().GetInt(kRankKey);
+    const int rating = storedWorldRankValue(engine().prefs(), kRankKey);
     if (upgradeRankText) upgradeRankText->text = "CLIMB +" + std::to_string(RatingAfterClimb(rating, upgradeRank) - rating);
     if (upgradeRankTextDouble) {
         const int doubled = 2 * (rating + upgradeRank) - 2;
@@ -85,13 +93,13 @@ void WorldRankScreen::SetRankValue() {
 }
 
 void WorldRankScreen::refreshRanks() {
-    const int rating = engine().prefs().GetInt(kRankKey);
+    const int rating = storedWorldRankValue(engine().prefs(), kRankKey);
     for (std::size_t i = 0; i < rankList.size(); ++i)
         if (rankList[i]) rankList[i]->text = std::to_string(rating + static_cast<int>(i));
 }
 
 void WorldRankScreen::refreshNumbers() {
-    const int number = engine().prefs().GetInt(kNumberKey);
+    const int number = storedWorldRankValue(engine().prefs(), kNumberKey);
     for (std::size_t i = 0; i < numberList.size(); ++i) {
         if (!numberList[i]) continue;
         const int shown = number - static_cast<int>(i);
@@ -129,7 +137,7 @@ void WorldRankScreen::ChangeNumber() {
         return;
     }
     engine::Prefs& prefs = engine().prefs();
-    prefs.SetInt(kNumberKey, prefs.GetInt(kNumberKey) - 1);
+    game::AddToStoredCounter(prefs, kNumberKey, -1);
     refreshNumbers();
     SetNames();
     ++count;
@@ -145,7 +153,7 @@ void WorldRankScreen::ChangeRank() {
         return;
     }
     engine::Prefs& prefs = engine().prefs();
-    prefs.SetInt(kRankKey, prefs.GetInt(kRankKey) + 1);
+    game::AddToStoredCounter(prefs, kRankKey, 1);
     refreshRanks();
     ++count;
 }
@@ -173,7 +181,7 @@ void WorldRankScreen::WatchAd() {
 
 void WorldRankScreen::GaveRewardToUser() {
     if (climbed) return;
-    const int rating = engine().prefs().GetInt(kRankKey);
+    const int rating = storedWorldRankValue(engine().prefs(), kRankKey);
     UpgradeRank();
     // The doubled climb ends on 2 x (rating + draw) - 2.
     upgradeRank = rating + 2 * upgradeRank;

@@ -110,7 +110,8 @@ void JsonFields::text(const char* key, std::string& out, bool mayBeEmpty) {
 void JsonFields::rejectUnknown() {
     if (!value_.is_object()) return;
     for (const auto& [key, value] : value_.items()) {
-        if (!read_.contains(key)) fail(key, "unknown field");
+        // The key comes from outside: shown clipped.
+        if (!read_.contains(key)) fail(engine::ShownText(key, 80), "unknown field");
     }
 }
 

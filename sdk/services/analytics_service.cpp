@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/json/outside_json.h"
 #include "engine/log/log.h"
 
 namespace sdk {
@@ -54,7 +55,7 @@ std::vector<std::string> AnalyticsService::applyProfile(const nlohmann::json& pa
                 p.keep = it->get<int>();
             else errors.push_back("keep: must be a whole number from 1 to 10000");
         } else {
-            errors.push_back(it.key() + ": unknown field");
+            errors.push_back(engine::ShownText(it.key(), 80) + ": unknown field");
         }
     }
     if (errors.empty()) {
@@ -67,13 +68,15 @@ std::vector<std::string> AnalyticsService::applyProfile(const nlohmann::json& pa
 std::vector<std::string> AnalyticsService::loadProfileFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return {path + ": cannot be opened"};
-    std::vector<std::string> errors;
-    try {
-        errors = applyProfile(nlohmann::json::parse(in));
-    } catch (const nlohmann::json::parse_error& e) {
-        errors = {std::string("not valid JSON: ") + e.what()};
-    }
-    for (std::string& e : errors) e = path + ": " + e;
+    std::stringstream text;
+    text << in.rdbuf();
+    return applyProfileText(text.str(), path);
+}
+
+std::vector<std::string> AnalyticsService::applyProfileText(std::string_view text, const std::string& where) {
+    const engine::OutsideJson doc = engine::ParseOutsideJson(text);
+    std::vector<std::string> errors = doc.ok() ? applyProfile(doc.value) : std::vector<std::string>{"not valid JSON: " + doc.error};
+    for (std::string& e : errors) e = where + ": " + e;
     return errors;
 }
 
@@ -90,7 +93,7 @@ void AnalyticsService::record(AnalyticsBackEnd backEnd, const std::string& name,
     AnalyticsEvent event{clock_ ? clock_() : 0.0, backEnd, name, std::move(parameters)};
     engine::Log::info(std::string("analytics: ") + analyticsBackEndName(backEnd) + " " + name + " " +
                       describe(event.parameters));
-    if (file_ && !fileFailed_) {
+    if (file_.is_open() && !fileFailed_) {  // memory only when no file was opened
         file_ << event.toJson().dump() << '\n';
         file_.flush();
         if (!file_) {

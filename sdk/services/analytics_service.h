@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,6 +44,8 @@ public:
 
     std::vector<std::string> applyProfile(const nlohmann::json& patch);
     std::vector<std::string> loadProfileFile(const std::string& path);
+    // A whole profile file's text; every message starts with where.
+    std::vector<std::string> applyProfileText(std::string_view text, const std::string& where);
     const AnalyticsProfile& profile() const { return profile_; }
 
     // The engine analytics: an event with a dictionary of values.

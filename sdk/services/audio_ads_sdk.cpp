@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
+#include "engine/json/outside_json.h"
 #include "engine/log/log.h"
 
 namespace sdk {
@@ -43,7 +45,7 @@ std::vector<std::string> AudioAdsSdk::applyProfile(const nlohmann::json& patch) 
             if (it->is_string() && !it->get<std::string>().empty()) p.clip = it->get<std::string>();
             else errors.push_back("clip: must be a clip name");
         } else {
-            errors.push_back(k + ": unknown field");
+            errors.push_back(engine::ShownText(k, 80) + ": unknown field");
         }
     }
     if (!errors.empty()) return errors;
@@ -56,13 +58,15 @@ std::vector<std::string> AudioAdsSdk::applyProfile(const nlohmann::json& patch) 
 std::vector<std::string> AudioAdsSdk::loadProfileFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return {path + ": cannot be opened"};
-    std::vector<std::string> errors;
-    try {
-        errors = applyProfile(nlohmann::json::parse(in));
-    } catch (const nlohmann::json::parse_error& e) {
-        errors = {std::string("not valid JSON: ") + e.what()};
-    }
-    for (std::string& e : errors) e = path + ": " + e;
+    std::stringstream text;
+    text << in.rdbuf();
+    return applyProfileText(text.str(), path);
+}
+
+std::vector<std::string> AudioAdsSdk::applyProfileText(std::string_view text, const std::string& where) {
+    const engine::OutsideJson doc = engine::ParseOutsideJson(text);
+    std::vector<std::string> errors = doc.ok() ? applyProfile(doc.value) : std::vector<std::string>{"not valid JSON: " + doc.error};
+    for (std::string& e : errors) e = where + ": " + e;
     if (errors.empty()) random_.reseed(profile_.seed);
     return errors;
 }

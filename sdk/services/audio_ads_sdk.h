@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,8 @@ class AudioAdsSdk {
 public:
     std::vector<std::string> applyProfile(const nlohmann::json& patch);
     std::vector<std::string> loadProfileFile(const std::string& path);
+    // A whole profile file's text; every message starts with where.
+    std::vector<std::string> applyProfileText(std::string_view text, const std::string& where);
     const AudioAdsProfile& profile() const { return profile_; }
 
     // How the clip reaches the speakers: set by whoever owns the audio.

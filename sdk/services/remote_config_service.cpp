@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "engine/json/outside_json.h"
 #include "engine/log/log.h"
 
 namespace sdk {
@@ -33,6 +35,10 @@ const std::pair<FetchOutcome, const char*> kOutcomeNames[] = {
     {FetchOutcome::Cancelled, "cancelled"},
 };
 
+// Messages name keys and values that came from outside: clipped.
+std::string shownValue(const nlohmann::ordered_json& v) { return engine::ShownJson(nlohmann::json(v), 80); }
+std::string shownKey(const std::string& key) { return engine::ShownText(key, 80); }
+
 // A value of the profile as the service would hand it out.
 std::optional<std::string> valueText(const nlohmann::ordered_json& v) {
     if (v.is_string()) return v.get<std::string>();
@@ -56,7 +62,7 @@ void readValues(const nlohmann::ordered_json& doc, RemoteValues& out, std::vecto
         }
         const auto text = valueText(it.value());
         if (!text) {
-            errors.push_back("values." + it.key() + ": must be a text, number, boolean or JSON object, got null");
+            errors.push_back("values." + shownKey(it.key()) + ": must be a text, number, boolean or JSON object, got null");
             continue;
         }
         values.emplace_back(it.key(), RemoteValue{*text});
@@ -68,7 +74,7 @@ void readNumber(const nlohmann::ordered_json& doc, const char* key, double& out,
     if (!doc.contains(key)) return;
     const auto& v = doc[key];
     if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0 || v.get<double>() > kMaxSeconds) {
-        errors.push_back(std::string(key) + ": must be a number of seconds from 0 to 86400, got " + v.dump());
+        errors.push_back(std::string(key) + ": must be a number of seconds from 0 to 86400, got " + shownValue(v));
         return;
     }
     out = v.get<double>();
@@ -87,7 +93,7 @@ void readName(const nlohmann::ordered_json& doc, const char* key, const std::pai
         }
         allowed += (allowed.empty() ? "" : ", ") + std::string(name);
     }
-    errors.push_back(std::string(key) + ": must be one of " + allowed + ", got " + v.dump());
+    errors.push_back(std::string(key) + ": must be one of " + allowed + ", got " + shownValue(v));
 }
 
 template <typename E, std::size_t N>
@@ -98,9 +104,9 @@ const char* nameIn(const std::pair<E, const char*> (&table)[N], E value) {
 }
 
 void merge(RemoteValues& into, const RemoteValues& from) {
-    for (const auto& [key, value] : from) {
-        const auto it = std::find_if(into.begin(), into.end(), [&](const auto& e) { return e.first == key; });
-        if (it == into.end()) into.emplace_back(key, value);
+    for (const auto& entry : from) {
+        const auto it = std::find_if(into.begin(), into.end(), [&](const auto& e) { return e.first == entry.first; });
+        if (it == into.end()) into.push_back(entry);
     }
 }
 
@@ -118,6 +124,14 @@ double RemoteValue::asNumber() const {
     return ec == std::errc() && std::isfinite(out) ? out : 0.0;
 }
 
+int RemoteValue::asInt() const {
+    // Converting a double beyond int's range is undefined; a served 1e300 must not be.
+    const double n = std::trunc(asNumber());
+    if (n <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (n >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(n);
+}
+
 bool RemoteValue::asBool() const {
     const std::string t = lower(text);
     return t == "true" || t == "1" || t == "yes" || t == "on";
@@ -133,7 +147,7 @@ RemoteConfigProfileResult mergeRemoteConfigProfile(const RemoteConfigProfile& ba
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         static const char* known[] = {"dependencies", "latencySeconds", "fetchOutcome", "throttleSeconds", "values"};
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
-            result.errors.push_back(it.key() + ": unknown field");
+            result.errors.push_back(shownKey(it.key()) + ": unknown field");
     }
     readName(doc, "dependencies", kDependencyNames, p.dependencies, result.errors);
     readNumber(doc, "latencySeconds", p.latencySeconds, result.errors);
@@ -149,13 +163,14 @@ RemoteConfigProfileResult loadRemoteConfigProfileFile(const std::string& path) {
     if (!in) return {std::nullopt, {path + ": cannot be opened"}};
     std::stringstream text;
     text << in.rdbuf();
-    RemoteConfigProfileResult result;
-    try {
-        result = mergeRemoteConfigProfile(RemoteConfigProfile(), nlohmann::ordered_json::parse(text.str()));
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::nullopt, {path + ": not valid JSON: " + e.what()}};
-    }
-    for (std::string& e : result.errors) e = path + ": " + e;
+    return parseRemoteConfigProfile(text.str(), path);
+}
+
+RemoteConfigProfileResult parseRemoteConfigProfile(std::string_view text, const std::string& where) {
+    const engine::OutsideOrderedJson doc = engine::ParseOutsideOrderedJson(text);
+    if (!doc.ok()) return {std::nullopt, {where + ": not valid JSON: " + doc.error}};
+    RemoteConfigProfileResult result = mergeRemoteConfigProfile(RemoteConfigProfile(), doc.value);
+    for (std::string& e : result.errors) e = where + ": " + e;
     return result;
 }
 
@@ -202,12 +217,13 @@ void RemoteConfigService::checkAndFixDependencies(std::function<void(DependencyS
 
 void RemoteConfigService::setDefaults(RemoteValues defaults) {
     record("setDefaults");
-    for (auto& [key, value] : defaults) {
-        const auto it = std::find_if(defaults_.begin(), defaults_.end(), [&](const auto& e) { return e.first == key; });
+    for (auto& entry : defaults) {
+        const auto it =
+            std::find_if(defaults_.begin(), defaults_.end(), [&](const auto& e) { return e.first == entry.first; });
         if (it != defaults_.end()) {
-            it->second = value;
+            it->second = std::move(entry.second);
         } else {
-            defaults_.emplace_back(key, value);
+            defaults_.push_back(std::move(entry));
         }
     }
 }

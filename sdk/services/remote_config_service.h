@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct RemoteValue {
     std::string text;
 
     double asNumber() const;  // 0 when the text is not a number
+    int asInt() const;        // asNumber() cut to a whole number, held to the range of int
     bool asBool() const;      // "true", "1", "yes", "on" (any case) are true
 };
 
@@ -46,6 +48,8 @@ struct RemoteConfigProfileResult {
 };
 RemoteConfigProfileResult mergeRemoteConfigProfile(const RemoteConfigProfile& base, const nlohmann::ordered_json& doc);
 RemoteConfigProfileResult loadRemoteConfigProfileFile(const std::string& path);
+// Every message starts with where (the file's path).
+RemoteConfigProfileResult parseRemoteConfigProfile(std::string_view text, const std::string& where);
 nlohmann::ordered_json toJson(const RemoteConfigProfile& profile);
 
 // How a fetch task ended, and the last-fetch information the service keeps.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/json/outside_json.h"
 #include "sdk/mediation/json_fields.h"
 
 namespace sdk {
@@ -74,7 +75,7 @@ StoreProfileResult mergeStoreProfile(const StoreProfile& base, const nlohmann::j
                     result.errors.push_back("products: a product id must not be empty");
                     continue;
                 }
-                readProduct(value, "products." + id, result.errors, p.products[id]);
+                readProduct(value, "products." + engine::ShownText(id, 80), result.errors, p.products[id]);
             }
         }
     }
@@ -92,15 +93,18 @@ StoreProfileResult loadStoreProfileFile(const std::string& path, const StoreProf
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        result.errors.push_back(path + ": not valid JSON at byte " + std::to_string(e.byte));
+    return parseStoreProfile(text.str(), path, base);
+}
+
+StoreProfileResult parseStoreProfile(std::string_view text, const std::string& where, const StoreProfile& base) {
+    StoreProfileResult result;
+    const engine::OutsideJson doc = engine::ParseOutsideJson(text);
+    if (!doc.ok()) {
+        result.errors.push_back(where + ": not valid JSON: " + doc.error);
         return result;
     }
-    result = mergeStoreProfile(base, doc);
-    for (std::string& e : result.errors) e = path + ": " + e;
+    result = mergeStoreProfile(base, doc.value);
+    for (std::string& e : result.errors) e = where + ": " + e;
     return result;
 }
 

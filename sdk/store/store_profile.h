@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,8 +40,10 @@ struct StoreProfileResult {
 // Applies the fields doc names onto base; any unknown field or bad value is an error and then
 // nothing is returned. Products named in doc replace or add to those of base field by field.
 StoreProfileResult mergeStoreProfile(const StoreProfile& base, const nlohmann::json& doc);
-// Every message starts with the file's path.
+// Every message starts with the file's path (where).
 StoreProfileResult loadStoreProfileFile(const std::string& path, const StoreProfile& base = StoreProfile());
+StoreProfileResult parseStoreProfile(std::string_view text, const std::string& where,
+                                     const StoreProfile& base = StoreProfile());
 
 nlohmann::json toJson(const StoreProfile& profile);
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
+#include "engine/json/outside_json.h"
 #include "engine/log/log.h"
 
 namespace sdk {
@@ -48,8 +50,9 @@ std::vector<std::string> StoreSdk::setReceiptsFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        const nlohmann::json doc = nlohmann::json::parse(text.str());
-        const nlohmann::json& list = doc.at("owned");
+        const engine::OutsideJson parsed = engine::ParseOutsideJson(text.str());
+        if (!parsed.ok()) throw std::runtime_error("not valid JSON: " + parsed.error);
+        const nlohmann::json& list = parsed.value.at("owned");
         if (!list.is_array()) throw std::runtime_error("\"owned\" must be an array");
         for (const auto& id : list) {
             if (!id.is_string() || id.get<std::string>().empty()) throw std::runtime_error("every owned id must be a text");

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -111,12 +112,22 @@ protected:
 
 TEST_F(CrashSafetyTest, ProgressNeverGoesBackWhenTheGameIsKilledMidPlay) {
     std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> lifetimeMs(150, 700);
     // Past the tutorial first: its levels are booked only once it is done as a whole.
     const std::string prime = std::string(TINTOSS_BINARY) + " --headless --autoplay 4 --data-dir " + data.string() +
                               " </dev/null >/dev/null 2>&1";
     const int primed = std::system(prime.c_str());
     ASSERT_TRUE(WIFEXITED(primed) && WEXITSTATUS(primed) == 0) << prime;
+    // One start and one won level, timed: the kills spread around that time on this build (a
+    // sanitizer build or a busy machine is several times slower), so some come after a win.
+    const std::string one = std::string(TINTOSS_BINARY) + " --headless --autoplay 1 --data-dir " + data.string() +
+                            " </dev/null >/dev/null 2>&1";
+    const auto oneStart = std::chrono::steady_clock::now();
+    const int played = std::system(one.c_str());
+    ASSERT_TRUE(WIFEXITED(played) && WEXITSTATUS(played) == 0) << one;
+    const long long levelMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - oneStart).count();
+    std::uniform_int_distribution<long long> lifetimeMs(std::max<long long>(150, levelMs * 3 / 10),
+                                                        std::max<long long>(700, levelMs * 3 / 2));
     Progress seen = readProgress();
     const Progress start = seen;
     ASSERT_FALSE(HasFailure());
@@ -124,7 +135,7 @@ TEST_F(CrashSafetyTest, ProgressNeverGoesBackWhenTheGameIsKilledMidPlay) {
     for (int round = 0; round < 8; ++round) {
         const pid_t bot = startBot();
         ASSERT_GT(bot, 0);
-        const int ms = lifetimeMs(random);
+        const long long ms = lifetimeMs(random);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         ::kill(bot, SIGKILL);
         int status = 0;

@@ -8,11 +8,19 @@
 #include "engine/platform/platform.h"
 #include "game/content/content_error.h"
 #include "game/content/level_library.h"
+#include "game/content/screen_library.h"
+#include "game/economy/daily_calendar.h"
+#include "game/match/match_content.h"
 #include "game/play/ball_skins.h"
 #include "game/play/scenery/scenery_catalogue.h"
 #include "game/scenes/scene_settings.h"
+#include "game/scenes/screen_types.h"
 #include "sdk/mediation/ads_settings.h"
 #include "sdk/mediation/mediation_profile.h"
+#include "sdk/services/analytics_service.h"
+#include "sdk/services/audio_ads_sdk.h"
+#include "sdk/services/remote_config_service.h"
+#include "sdk/store/store_profile.h"
 
 namespace {
 
@@ -50,6 +58,39 @@ TEST(OutsideFileErrorsTest, EveryReaderNamesItsFileForAnyText) {
          [](const std::string& t) {
              const auto r = sdk::parseMediationProfile(t, "profile.json");
              return r.errors.empty() ? std::string() : r.errors.front();
+         }},
+        {"store.json",
+         [](const std::string& t) {
+             const auto r = sdk::parseStoreProfile(t, "store.json");
+             return r.errors.empty() ? std::string() : r.errors.front();
+         }},
+        {"remote_config.json",
+         [](const std::string& t) {
+             const auto r = sdk::parseRemoteConfigProfile(t, "remote_config.json");
+             return r.errors.empty() ? std::string() : r.errors.front();
+         }},
+        {"audio_ads.json",
+         [](const std::string& t) {
+             sdk::AudioAdsSdk ads;
+             const auto errors = ads.applyProfileText(t, "audio_ads.json");
+             return errors.empty() ? std::string() : errors.front();
+         }},
+        {"analytics.json",
+         [](const std::string& t) {
+             sdk::AnalyticsService analytics;
+             const auto errors = analytics.applyProfileText(t, "analytics.json");
+             return errors.empty() ? std::string() : errors.front();
+         }},
+        {"daily_calendar.json", [](const std::string& t) { return thrown([&] { daily_calendar::Parse(t, "daily_calendar.json"); }); }},
+        {"player_names.json", [](const std::string& t) { return thrown([&] { daily_calendar::ParseNames(t, "player_names.json"); }); }},
+        {"match.json",
+         [](const std::string& t) { return thrown([&] { game::match::MatchContent::Parse(t, "match.json", t, "match.json"); }); }},
+        {"menu.json",
+         [](const std::string& t) {
+             game::content::ScreenLibrary::Names names;
+             names.catalogue = &ScreenComponentTypes();
+             const auto errors = game::content::ScreenLibrary::Check({{"menu.json", t}}, names);
+             return errors.empty() ? std::string() : errors.front().message();
          }},
     };
     const std::string texts[] = {

@@ -90,7 +90,8 @@ TEST_F(BallShopTest, ChangeTextureOwnsAndWearsAndCountsAndRefusesAnUnknownBall) 
 
 struct Range {
     const char* name;
-    void (ItemSelectionManager::*choose)();
+    // A plain function: gcc 12's UBSan misreads the object of a call through a member pointer.
+    void (*choose)(ItemSelectionManager&);
     int begin, end;
 };
 
@@ -99,7 +100,7 @@ class DrawRangeTest : public BallShopTest, public ::testing::WithParamInterface<
 TEST_P(DrawRangeTest, ACoinDrawEndsAfterSixStepsOnANotOwnedBallOfItsRange) {
     buildShop();
     const Range range = GetParam();
-    (manager->*range.choose)();
+    range.choose(*manager);
     CoinLedger::Credit("test", manager->randomPrice * 3);
     for (int draw = 0; draw < 3; ++draw) {
         manager->UnlockRandom();
@@ -120,9 +121,9 @@ TEST_P(DrawRangeTest, ACoinDrawEndsAfterSixStepsOnANotOwnedBallOfItsRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, DrawRangeTest,
-                         ::testing::Values(Range{"common", &ItemSelectionManager::CommonBallButtonPressed, 1, 8},
-                                           Range{"special", &ItemSelectionManager::SpecialBallButtonPressed, 8, 16},
-                                           Range{"rare", &ItemSelectionManager::RareBallButtonPressed, 16, 24}),
+                         ::testing::Values(Range{"common", [](ItemSelectionManager& m) { m.CommonBallButtonPressed(); }, 1, 8},
+                                           Range{"special", [](ItemSelectionManager& m) { m.SpecialBallButtonPressed(); }, 8, 16},
+                                           Range{"rare", [](ItemSelectionManager& m) { m.RareBallButtonPressed(); }, 16, 24}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallShopTest, ADrawOverAFullyOwnedRangeEndsAtOnceChargesNothingAndSaysSo) {

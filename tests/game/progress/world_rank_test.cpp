@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "game/progress/leader_board.h"
@@ -85,6 +86,20 @@ TEST_F(WorldRankTest, TheCountUpEndsForEveryDrawFromZeroToFive) {
         engine.world().Destroy(s.gameObject(), 0.0f);
         engine.StepFrames(1);
     }
+}
+
+TEST_F(WorldRankTest, StoredValuesAtTheIntLimitsNeitherWrapNorBreakTheRows) {
+    prefs().SetInt(WorldRankScreen::kRankKey, std::numeric_limits<int>::max());
+    prefs().SetInt(WorldRankScreen::kNumberKey, std::numeric_limits<int>::min());
+    WorldRankScreen& s = screen(7, 8);
+    MyConstants::checkLevelComplete = true;
+    s.gameObject()->SetActive(true);
+    for (const auto& row : s.rankList) EXPECT_NE(row->text.front(), '-') << row->text;
+    EXPECT_EQ(s.numberList[0]->text, "-") << "no place at or below 0";
+    s.UpgradeRank();
+    engine.StepFrames(600);
+    EXPECT_EQ(rank(), std::numeric_limits<int>::max());
+    EXPECT_EQ(number(), std::numeric_limits<int>::min());
 }
 
 TEST_F(WorldRankTest, ClosingMidClimbFinishesItAtOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,14 @@ TEST(RemoteConfigProfileTest, JsonValuesAreServedAsTheirTextAndReadAsTypes) {
     EXPECT_DOUBLE_EQ(service.value("f")->asNumber(), 2.75);
     EXPECT_TRUE(service.value("t")->asBool());
     EXPECT_DOUBLE_EQ(sdk::RemoteValue{"abc"}.asNumber(), 0.0);
+}
+
+TEST(RemoteConfigServiceTest, AWholeNumberStaysInsideTheRangeOfInt) {
+    const std::pair<const char*, int> cases[] = {
+        {"42.9", 42}, {"-7.5", -7}, {"1e300", std::numeric_limits<int>::max()},
+        {"-1e300", std::numeric_limits<int>::min()}, {"nan", 0}, {"inf", 0}, {"x", 0},
+    };
+    for (const auto& [text, whole] : cases) EXPECT_EQ(sdk::RemoteValue{text}.asInt(), whole) << text;
 }
 
 TEST(RemoteConfigProfileTest, TheShippedFileIsValid) {
