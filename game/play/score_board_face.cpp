@@ -4,6 +4,7 @@
 
 #include "engine/anim/mesh_renderer.h"
 #include "engine/object/reflector.h"
+#include "engine/runtime/engine.h"
 #include "game/play/game_manager.h"
 
 std::string ScoreBoardFace::TextFor(int knocked, int total) {
@@ -26,6 +27,43 @@ void ScoreBoardFace::Update() {
     const GameManager* manager = GameManager::ins.get();
     if (!manager) return;
     show(TextFor(manager->totalCansShooted, GameManager::totalTarget));
+    followCount(manager->totalCansShooted);
+    animatePop();
+}
+
+void ScoreBoardFace::followCount(int knocked) {
+    const bool counted = lastKnocked_ >= 0 && knocked > lastKnocked_;
+    lastKnocked_ = knocked;
+    engine::GameObject* pop = countPop.get();
+    if (!counted || !pop) return;
+    if (popStarted_ < 0.0) {
+        popRest_ = pop->transform().localPosition();
+        popScale_ = pop->transform().localScale();
+    }
+    popStarted_ = engine().clock().time();
+    pop->SetActive(true);
+}
+
+void ScoreBoardFace::animatePop() {
+    engine::GameObject* pop = countPop.get();
+    if (!pop || popStarted_ < 0.0 || !pop->activeSelf()) return;
+    const float t = static_cast<float>((engine().clock().time() - popStarted_) / std::max(popSeconds, 0.01f));
+    if (t >= 1.0f) {
+        pop->SetActive(false);
+        pop->transform().setLocalPosition(popRest_);
+        pop->transform().setLocalScale(popScale_);
+        return;
+    }
+    // Swells in over the first fifth, then drifts up and shrinks away.
+    const float grow = std::min(t / 0.2f, 1.0f);
+    const float fade = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
+    pop->transform().setLocalPosition(popRest_ + glm::vec3(0.0f, popRise * t, 0.0f));
+    pop->transform().setLocalScale(popScale_ * std::max(grow * fade, 0.05f));
+}
+
+bool ScoreBoardFace::popShowing() const {
+    const engine::GameObject* pop = countPop.get();
+    return pop && pop->activeSelf();
 }
 
 void ScoreBoardFace::show(const std::string& text) {
@@ -47,5 +85,11 @@ void ScoreBoardFace::show(const std::string& text) {
 }
 
 void ScoreBoardFace::reflect(engine::Reflector<ScoreBoardFace>& r) {
-    r.field("cells", &ScoreBoardFace::cells).field("cellPitch", &ScoreBoardFace::cellPitch).field("centreX", &ScoreBoardFace::centreX);
+    r.field("cells", &ScoreBoardFace::cells)
+        .field("cellPitch", &ScoreBoardFace::cellPitch)
+        .field("centreX", &ScoreBoardFace::centreX)
+        .field("countPop", &ScoreBoardFace::countPop)
+        .field("popSeconds", &ScoreBoardFace::popSeconds)
+        .field("popRise", &ScoreBoardFace::popRise)
+        .method("popShowing", &ScoreBoardFace::popShowing);
 }

@@ -22,6 +22,11 @@ public:
     std::vector<engine::Ref<engine::GameObject>> cells;
     float cellPitch = 0.3f;
     float centreX = 0.0f;
+    // A "+1" badge under the digits that rises and shrinks away each time a target is counted:
+    // cans are counted where they land, mostly out of sight behind the stand.
+    engine::Ref<engine::GameObject> countPop;
+    float popSeconds = 0.7f;
+    float popRise = 0.3f;
 
     // "3/8"; counts outside 0..99 are clamped, so the text always fits the cells.
     static std::string TextFor(int knocked, int total);
@@ -35,6 +40,15 @@ public:
 
     static void reflect(engine::Reflector<ScoreBoardFace>& r);
 
+    bool popShowing() const;
+
 private:
+    void followCount(int knocked);
+    void animatePop();
+
     std::string shown_ = "-";  // nothing shown yet
+    int lastKnocked_ = -1;     // none seen yet: the first count read is no news
+    double popStarted_ = -1.0;
+    glm::vec3 popRest_{0.0f};
+    glm::vec3 popScale_{1.0f};
 };

@@ -217,7 +217,9 @@ private:
         bombEffect_->AddComponent<Destroy>()->timeToDestroy = 1.5f;
 
         engine::TextureDesc plus;
-        plus.kind = engine::TextureKind::Label;
+        // A badge with the number once: a can label wrapped on a flat square would show it twice.
+        plus.kind = engine::TextureKind::Sign;
+        plus.repeat = 1;
         plus.primary = {0.15f, 0.75f, 0.3f, 1.0f};
         plus.secondary = {0.1f, 0.55f, 0.2f, 1.0f};
         plus.accent = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -90,6 +90,18 @@ engine::GameObject& buildScoreBoard(engine::Engine& engine, const SceneSettings&
         face->cells.emplace_back(&cell);
     }
     face->show(ScoreBoardFace::TextFor(0, 0));
+
+    engine::TextureDesc plusOne = ScoreBoardFace::GlyphTexture(' ');
+    plusOne.label = "+1";
+    plusOne.primary = {0.12f, 0.55f, 0.24f, 1.0f};
+    plusOne.accent = {1.0f, 1.0f, 1.0f, 1.0f};
+    plusOne.repeat = 2;
+    engine::GameObject& pop = boardPart(engine, "CountPop", engine::MeshShape::Box,
+                                        {face->centreX, -kBoardSize.y * 0.5f - 0.3f, front - 0.05f},
+                                        {0.6f, 0.3f, 0.01f}, white, plusOne, *board);
+    pop.GetComponent<engine::MeshRenderer>()->castShadows = false;
+    pop.SetActive(false);
+    face->countPop = &pop;
     return *holder;
 }
 

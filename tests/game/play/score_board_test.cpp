@@ -131,3 +131,25 @@ TEST_F(ScoreBoardTest, EveryStandAndPropOfEveryLevelWearsItsSceneryMaterial) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cans are counted where they land, mostly behind the stand: the board shows a "+1" for each.
+TEST_F(ScoreBoardTest, EachCountedTargetPopsAPlusOneThatGoesAgain) {
+    GameManager& gm = loadLevel(MyConstants::kFactory, 10);
+    engine.StepFrames(2);
+    EXPECT_FALSE(face().popShowing()) << "the level's first count is no news";
+    ++gm.totalCansShooted;
+    engine.StepFrames(1);
+    EXPECT_TRUE(face().popShowing());
+    engine::GameObject* pop = part("CountPop");
+    ASSERT_NE(pop, nullptr);
+    const float startY = pop->transform().localPosition().y;
+    engine.StepSeconds(0.35);
+    EXPECT_GT(pop->transform().localPosition().y, startY) << "it rises";
+    engine.StepSeconds(0.5);
+    EXPECT_FALSE(face().popShowing());
+    EXPECT_FLOAT_EQ(pop->transform().localPosition().y, startY) << "back in place for the next";
+}
+
+}  // namespace
