@@ -30,6 +30,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     const char* moduleName() const override { return "physics"; }
+    // Statics and kinematic bodies moved outside the fixed steps go there over the frame's
+    // steps, so the simulation sees them move at a steady speed at any frame rate.
+    void beginFrame() override;
     void fixedStep(float step) override;
 
     static PhysicsWorld* of(Engine& engine);
