@@ -21,12 +21,12 @@ int stepMark(long long step) { return static_cast<int>(static_cast<std::uint32_t
 
 // A move this large within one frame is a placement (a respawn, a reset), made at once and,
 // for a kinematic body, without the speed it would take to get there in one step.
-constexpr btScalar kJumpDistance = 1.0f;  // m
-constexpr btScalar kJumpAngle = 1.6f;     // rad, about a quarter turn
+constexpr btScalar kPlacementDistance = 1.0f;  // m
+constexpr btScalar kPlacementAngle = 1.6f;     // rad, about a quarter turn
 
-bool isJump(const btTransform& from, const btTransform& to) {
-    if ((to.getOrigin() - from.getOrigin()).length2() > kJumpDistance * kJumpDistance) return true;
-    return from.getRotation().angleShortestPath(to.getRotation()) > kJumpAngle;
+bool isPlacementJump(const btTransform& from, const btTransform& to) {
+    if ((to.getOrigin() - from.getOrigin()).length2() > kPlacementDistance * kPlacementDistance) return true;
+    return from.getRotation().angleShortestPath(to.getRotation()) > kPlacementAngle;
 }
 
 // This step's share of the way still left: the frame's remaining steps each take the same.
@@ -36,7 +36,9 @@ btTransform glideShare(const btTransform& from, const btTransform& to, int steps
     const btQuaternion a = from.getRotation();
     btQuaternion b = to.getRotation();
     if (a.dot(b) < 0) b = -b;
-    return btTransform(a.slerp(b, share).normalized(), from.getOrigin().lerp(to.getOrigin(), share));
+    // Bullet's slerp keeps `a` for turns too small for its arc: a straight blend there.
+    const btQuaternion turned = a.dot(b) > btScalar(0.9995) ? a + (b - a) * share : a.slerp(b, share);
+    return btTransform(turned.normalized(), from.getOrigin().lerp(to.getOrigin(), share));
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ bool TransformSync::planBodyGlide(BodySlot& b) {
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
     if (!finite(p) || !finite(q)) return false;
-    if (isJump(b.body->getInterpolationWorldTransform(), poseOf(p, q))) return false;
+    if (isPlacementJump(b.body->getInterpolationWorldTransform(), poseOf(p, q))) return false;
     b.signature = sig;
     b.movedBetweenSteps = false;
     return true;
@@ -93,7 +95,7 @@ bool TransformSync::planStaticGlide(ColliderSlot& s) {
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
     if (!finite(p) || !finite(q)) return false;
-    if (isJump(s.object->getInterpolationWorldTransform(), poseOf(p, q) * s.offset)) return false;
+    if (isPlacementJump(s.object->getInterpolationWorldTransform(), poseOf(p, q) * s.offset)) return false;
     s.signature = sig;
     s.movedBetweenSteps = false;
     return true;
@@ -128,7 +130,7 @@ void TransformSync::pushBody(BodySlot& b, GameObject& go, bool beforeStep, int s
             body.activate(true);
         } else if (!beforeStep) {
             b.movedBetweenSteps = true;
-        } else if (isJump(body.getInterpolationWorldTransform(), body.getWorldTransform())) {
+        } else if (isPlacementJump(body.getInterpolationWorldTransform(), body.getWorldTransform())) {
             body.setInterpolationWorldTransform(body.getWorldTransform());
         }
         records_.world.updateSingleAabb(&body);
@@ -143,7 +145,7 @@ void TransformSync::settleBody(BodySlot& b, int stepsLeft) {
     btRigidBody& body = *b.body;
     b.movedBetweenSteps = false;
     if (!b.gliding) {
-        if (isJump(body.getInterpolationWorldTransform(), body.getWorldTransform()))
+        if (isPlacementJump(body.getInterpolationWorldTransform(), body.getWorldTransform()))
             body.setInterpolationWorldTransform(body.getWorldTransform());
         return;
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/physics.h"
 #include "physics_scene.h"
 
@@ -42,6 +44,27 @@ public:
         p.x = originX + speed * static_cast<float>(engine().clock().time());
         transform().setPosition(p);
     }
+};
+
+// Turns its object about y at a constant rate, set every frame.
+class SteadyTurner : public Component {
+    TT_COMPONENT(SteadyTurner)
+public:
+    float radiansPerSecond = 2.0f;
+
+    void Update() override {
+        const float angle = radiansPerSecond * static_cast<float>(engine().clock().time());
+        transform().setRotation(glm::angleAxis(angle, glm::vec3(0, 1, 0)));
+    }
+};
+
+// Before every step, the spin Bullet gave the body in the step before.
+class SpinProbe : public Component {
+    TT_COMPONENT(SpinProbe)
+public:
+    std::vector<float> spins;
+
+    void FixedUpdate() override { spins.push_back(GetComponent<Rigidbody>()->angularVelocity().y); }
 };
 
 // Before every step, where the simulation has the near face of the object on the x axis.
@@ -137,6 +160,18 @@ INSTANTIATE_TEST_SUITE_P(Supports, SteadyAtAnyRate,
                              return std::string(info.param.kinematic ? "Kinematic" : "Static") +
                                     std::to_string(static_cast<int>(info.param.fps)) + "fps";
                          });
+
+// A turntable turned in Update spins at its rate in every step, not three turns' worth in one.
+TEST_F(MovingSupport, AKinematicTurntableSpinsSteadilyAtALowFrameRate) {
+    GameObject* table = kinematicBox("table", {0, 0.5f, 0}, {1.0f, 0.1f, 1.0f});
+    table->AddComponent<SteadyTurner>()->radiansPerSecond = 2.0f;
+    auto* spins = table->AddComponent<SpinProbe>();
+    frames(5, 0.6);
+    spins->spins.clear();
+    frames(5, 1.0);
+    ASSERT_GT(spins->spins.size(), 40u);
+    for (std::size_t i = 0; i < spins->spins.size(); ++i) ASSERT_NEAR(spins->spins[i], 2.0f, 0.1f) << "step " << i;
+}
 
 class PlacedAtOnce : public MovingSupport, public ::testing::WithParamInterface<bool> {};
 
