@@ -3,6 +3,7 @@
 // FixedUpdate, then that step's contact and trigger events go out on the main thread.
 // Transforms are mirrored both ways: moved kinematic and static objects (and teleported
 // dynamic ones) are pushed in before the step, awake dynamic bodies are written back after it.
+// Kinematic and static objects moved between frames take the frame's steps to get there.
 #include <cstddef>
 #include <memory>
 #include <vector>

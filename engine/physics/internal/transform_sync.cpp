@@ -128,10 +128,10 @@ void TransformSync::pushBody(BodySlot& b, GameObject& go, bool beforeStep, int s
         if (!b.kinematic) {
             body.setInterpolationWorldTransform(body.getWorldTransform());
             body.activate(true);
-        } else if (!beforeStep) {
-            b.movedBetweenSteps = true;
-        } else if (isPlacementJump(body.getInterpolationWorldTransform(), body.getWorldTransform())) {
-            body.setInterpolationWorldTransform(body.getWorldTransform());
+        } else {
+            b.movedBetweenSteps = !beforeStep;
+            if (beforeStep && isPlacementJump(body.getInterpolationWorldTransform(), body.getWorldTransform()))
+                body.setInterpolationWorldTransform(body.getWorldTransform());
         }
         records_.world.updateSingleAabb(&body);
         moveTriggers(b);
