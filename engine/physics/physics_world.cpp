@@ -8,12 +8,16 @@
 #include "engine/physics/internal/physics_records.h"
 #include "engine/physics/internal/transform_sync.h"
 #include "engine/runtime/engine.h"
+#include "engine/time/clock.h"
 
 namespace engine {
 
 using namespace physics_detail;
 
 struct PhysicsWorld::Impl {
+    explicit Impl(const Clock& c) : clock(c) {}
+
+    const Clock& clock;
     PhysicsRecords records;
     BodyStructure structure{records};
     TransformSync sync{records, structure};
@@ -23,7 +27,8 @@ struct PhysicsWorld::Impl {
 
     void step(float dt) {
         structure.flush();
-        sync.push(true);
+        // The clock has counted this step already.
+        sync.push(true, clock.fixedStepsDue());
         sync.applyPendingAndDrag(dt);
         records.world.stepSimulation(dt, 0, dt);
         ++records.steps;
@@ -33,10 +38,12 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine.clock())) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(Engine& engine) { return engine.module<PhysicsWorld>(); }
+
+void PhysicsWorld::beginFrame() { impl_->sync.planGlides(impl_->clock.fixedStepsDue()); }
 
 void PhysicsWorld::fixedStep(float step) { impl_->step(step); }
 

@@ -3,6 +3,7 @@
 // FixedUpdate, then that step's contact and trigger events go out on the main thread.
 // Transforms are mirrored both ways: moved kinematic and static objects (and teleported
 // dynamic ones) are pushed in before the step, awake dynamic bodies are written back after it.
+// Kinematic and static objects moved between frames take the frame's steps to get there.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     const char* moduleName() const override { return "physics"; }
+    // Statics and kinematic bodies moved outside the fixed steps go there over the frame's
+    // steps, so the simulation sees them move at a steady speed at any frame rate.
+    void beginFrame() override;
     void fixedStep(float step) override;
 
     static PhysicsWorld* of(Engine& engine);

@@ -42,6 +42,12 @@ public:
         return true;
     }
     void setInFixedStep(bool v) { inFixedStep_ = v; }
+    // How many more times takeFixedStep will say yes this frame.
+    int fixedStepsDue() const {
+        const double due = (accumulator_ + 1e-7) / fixedDeltaTime_;
+        if (due < 1.0) return 0;
+        return due > 1e9 ? 1000000000 : static_cast<int>(due);
+    }
 
 private:
     double time_ = 0.0;

@@ -143,8 +143,10 @@ void BodyStructure::placeStatic(ColliderSlot& s) {
     object->setFriction(std::sqrt(c.friction()));
     object->setRestitution(std::sqrt(c.bounciness()));
     object->setWorldTransform(worldPoseOf(*c.gameObject()) * s.offset);
+    object->setInterpolationWorldTransform(object->getWorldTransform());
     object->setUserPointer(&s);
     s.object = std::move(object);
+    s.gliding = s.movedBetweenSteps = false;
     records_.world.addCollisionObject(s.object.get(), s.trigger ? kStaticTriggerGroup : kStaticGroup,
                                       s.trigger ? kStaticTriggerMask : kStaticMask);
     // Statics rest, so resting bodies on them skip the narrow phase until something moves.
@@ -205,6 +207,7 @@ void BodyStructure::rebuild(BodySlot& b) {
 void BodyStructure::placeAtTransform(BodySlot& b) {
     GameObject& go = *b.rigidbody->gameObject();
     b.signature = signatureOf(&go);
+    b.gliding = b.movedBetweenSteps = false;
     const glm::vec3 p = go.transform().position();
     const glm::quat q = go.transform().rotation();
     if (!finite(p) || !finite(q)) {

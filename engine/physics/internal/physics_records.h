@@ -112,6 +112,10 @@ struct ColliderSlot {
     std::vector<PairLink> pairs;
     // Triggers on bodies only: statics rest, their manifolds are found from the body side.
     ContactLinks links;
+    // Statics: on the way to their transform over this frame's steps; or moved by a query
+    // since the last step (whose pose the object's interpolation transform keeps).
+    bool gliding = false;
+    bool movedBetweenSteps = false;
     bool trigger = false;
     bool inWorld = false;
     bool isStatic = false;
@@ -140,6 +144,10 @@ struct BodySlot {
     std::optional<btQuaternion> moveRotation;
     // The rigidbody's drag, as last applied: read for every awake body each step.
     float drag = 0.0f, angularDrag = 0.0f;
+    // Kinematic bodies: as for statics (Bullet keeps the last step's pose in the interpolation
+    // transform and derives the velocity from it).
+    bool gliding = false;
+    bool movedBetweenSteps = false;
     bool kinematic = false;
     bool inWorld = false;
     bool dirty = false;

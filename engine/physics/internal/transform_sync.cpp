@@ -19,9 +19,31 @@ namespace {
 // Only compared for equality with the current step, so the wrap after 2^32 steps is harmless.
 int stepMark(long long step) { return static_cast<int>(static_cast<std::uint32_t>(step)); }
 
+// A move this large within one frame is a placement (a respawn, a reset), made at once and,
+// for a kinematic body, without the speed it would take to get there in one step.
+constexpr btScalar kPlacementDistance = 1.0f;  // m
+constexpr btScalar kPlacementAngle = 1.6f;     // rad, about a quarter turn
+
+bool isPlacementJump(const btTransform& from, const btTransform& to) {
+    if ((to.getOrigin() - from.getOrigin()).length2() > kPlacementDistance * kPlacementDistance) return true;
+    return from.getRotation().angleShortestPath(to.getRotation()) > kPlacementAngle;
+}
+
+// This step's share of the way still left: the frame's remaining steps each take the same.
+btTransform glideShare(const btTransform& from, const btTransform& to, int stepsLeft) {
+    if (stepsLeft <= 0) return to;
+    const btScalar share = btScalar(1) / static_cast<btScalar>(stepsLeft + 1);
+    const btQuaternion a = from.getRotation();
+    btQuaternion b = to.getRotation();
+    if (a.dot(b) < 0) b = -b;
+    // Bullet's slerp keeps `a` for turns too small for its arc: a straight blend there.
+    const btQuaternion turned = a.dot(b) > btScalar(0.9995) ? a + (b - a) * share : a.slerp(b, share);
+    return btTransform(turned.normalized(), from.getOrigin().lerp(to.getOrigin(), share));
+}
+
 }  // namespace
 
-void TransformSync::push(bool beforeStep) {
+void TransformSync::push(bool beforeStep, int stepsLeft) {
     for (std::size_t i = 0; i < records_.bodies.size(); ++i) {
         BodySlot& b = *records_.bodies[i];
         if (!b.inWorld) continue;
@@ -30,20 +52,63 @@ void TransformSync::push(bool beforeStep) {
             records_.markDirty(&b);
             continue;
         }
-        pushBody(b, go);
+        pushBody(b, go, beforeStep, stepsLeft);
     }
     if (beforeStep)
         for (BodySlot* b : records_.movers)
             if (b->inWorld && !b->dirty) placeAtTarget(*b);
-    for (std::size_t i = 0; i < records_.statics.size(); ++i) pushStatic(*records_.statics[i]);
+    for (std::size_t i = 0; i < records_.statics.size(); ++i) pushStatic(*records_.statics[i], beforeStep, stepsLeft);
     structure_.flush();
 }
 
-void TransformSync::pushBody(BodySlot& b, GameObject& go) {
+void TransformSync::planGlides(int steps) {
+    if (steps < 2) return;
+    for (std::size_t i = 0; i < records_.bodies.size(); ++i) {
+        BodySlot& b = *records_.bodies[i];
+        if (b.kinematic && b.inWorld && !b.dirty && b.object->activeInHierarchy()) b.gliding = planBodyGlide(b);
+    }
+    for (std::size_t i = 0; i < records_.statics.size(); ++i) {
+        ColliderSlot& s = *records_.statics[i];
+        if (s.inWorld && !s.dirty) s.gliding = planStaticGlide(s);
+    }
+}
+
+bool TransformSync::planBodyGlide(BodySlot& b) {
+    const std::uint64_t sig = signatureOf(b.object);
+    if (sig == b.signature && !b.movedBetweenSteps) return b.gliding;
+    if (shapeScaleChanged(b)) return false;
+    const Transform& t = b.object->transform();
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    if (!finite(p) || !finite(q)) return false;
+    if (isPlacementJump(b.body->getInterpolationWorldTransform(), poseOf(p, q))) return false;
+    b.signature = sig;
+    b.movedBetweenSteps = false;
+    return true;
+}
+
+bool TransformSync::planStaticGlide(ColliderSlot& s) {
+    const std::uint64_t sig = signatureOf(s.gameObject);
+    if (sig == s.signature && !s.movedBetweenSteps) return s.gliding;
+    const Transform& t = s.gameObject->transform();
+    if (t.lossyScale() != s.builtScale) return false;
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    if (!finite(p) || !finite(q)) return false;
+    if (isPlacementJump(s.object->getInterpolationWorldTransform(), poseOf(p, q) * s.offset)) return false;
+    s.signature = sig;
+    s.movedBetweenSteps = false;
+    return true;
+}
+
+void TransformSync::pushBody(BodySlot& b, GameObject& go, bool beforeStep, int stepsLeft) {
     btRigidBody& body = *b.body;
     const std::uint64_t sig = signatureOf(&go);
-    if (sig != b.signature) {
+    if (sig == b.signature) {
+        if (beforeStep && (b.gliding || b.movedBetweenSteps)) settleBody(b, stepsLeft);
+    } else {
         b.signature = sig;
+        b.gliding = false;
         if (shapeScaleChanged(b)) {
             for (ColliderSlot* s : b.solids) records_.markDirty(s);
             for (ColliderSlot* s : b.triggers) records_.markDirty(s);
@@ -63,11 +128,33 @@ void TransformSync::pushBody(BodySlot& b, GameObject& go) {
         if (!b.kinematic) {
             body.setInterpolationWorldTransform(body.getWorldTransform());
             body.activate(true);
+        } else {
+            b.movedBetweenSteps = !beforeStep;
+            if (beforeStep && isPlacementJump(body.getInterpolationWorldTransform(), body.getWorldTransform()))
+                body.setInterpolationWorldTransform(body.getWorldTransform());
         }
         records_.world.updateSingleAabb(&body);
         moveTriggers(b);
     }
     if (b.collidersOnChildren > 0 && attachedCollidersMoved(b, go)) records_.markDirty(&b);
+}
+
+// Bullet derives a kinematic body's velocity from its interpolation transform (the last
+// step's pose) to where the body is now.
+void TransformSync::settleBody(BodySlot& b, int stepsLeft) {
+    btRigidBody& body = *b.body;
+    b.movedBetweenSteps = false;
+    if (!b.gliding) {
+        if (isPlacementJump(body.getInterpolationWorldTransform(), body.getWorldTransform()))
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+        return;
+    }
+    // The transform is as it was when the glide was planned, and was checked then.
+    const Transform& t = b.object->transform();
+    body.setWorldTransform(glideShare(body.getInterpolationWorldTransform(), poseOf(t.position(), t.rotation()), stepsLeft));
+    if (stepsLeft <= 0) b.gliding = false;
+    records_.world.updateSingleAabb(&body);
+    moveTriggers(b);
 }
 
 void TransformSync::placeAtTarget(BodySlot& b) {
@@ -108,11 +195,15 @@ bool TransformSync::shapeScaleChanged(const BodySlot& b) const {
     return false;
 }
 
-void TransformSync::pushStatic(ColliderSlot& s) {
+void TransformSync::pushStatic(ColliderSlot& s, bool beforeStep, int stepsLeft) {
     GameObject& go = *s.gameObject;
     const std::uint64_t sig = signatureOf(&go);
-    if (sig == s.signature) return;
+    if (sig == s.signature) {
+        if (beforeStep && (s.gliding || s.movedBetweenSteps)) settleStatic(s, stepsLeft);
+        return;
+    }
     s.signature = sig;
+    s.gliding = false;
     const Transform& t = go.transform();
     if (t.lossyScale() != s.builtScale) {
         records_.markDirty(&s);
@@ -125,9 +216,33 @@ void TransformSync::pushStatic(ColliderSlot& s) {
                      " was given a position or rotation that is not a finite number; its collider stays where it was");
         return;
     }
+    placeStaticAt(s, poseOf(p, q) * s.offset);
+    if (beforeStep) {
+        s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
+        s.movedBetweenSteps = false;
+    } else {
+        s.movedBetweenSteps = true;
+    }
+}
+
+// A static's interpolation transform (unused by Bullet for statics) keeps its pose as of the
+// last step: where a glide starts from.
+void TransformSync::settleStatic(ColliderSlot& s, int stepsLeft) {
+    btCollisionObject& object = *s.object;
+    s.movedBetweenSteps = false;
+    if (s.gliding) {
+        const Transform& t = s.gameObject->transform();
+        placeStaticAt(s, glideShare(object.getInterpolationWorldTransform(),
+                                    poseOf(t.position(), t.rotation()) * s.offset, stepsLeft));
+        if (stepsLeft <= 0) s.gliding = false;
+    }
+    object.setInterpolationWorldTransform(object.getWorldTransform());
+}
+
+void TransformSync::placeStaticAt(ColliderSlot& s, const btTransform& pose) {
     // Whatever rested on it where it was, and whatever it now pushes into.
     records_.wakeBodiesAround(*s.object);
-    s.object->setWorldTransform(poseOf(p, q) * s.offset);
+    s.object->setWorldTransform(pose);
     records_.world.updateSingleAabb(s.object.get());
     records_.wakeBodiesAround(*s.object);
 }

@@ -167,20 +167,27 @@ TEST_F(LevelBuildingTest, TheWeatherLeansWithTheWindAndStaysAwayWithout) {
 }
 
 // Every shipped level, built as the scene builds it, stands still: nothing counts by itself
-// before the first throw.
+// before the first throw, in a smooth window and in one that draws few frames.
 TEST_F(LevelBuildingTest, EveryShippedLevelStandsStillUntilThrownAt) {
+    struct Case {
+        double fps;
+        double seconds;
+    } cases[] = {{60, 1.0}, {15, 3.0}};
     GameManager& gm = loadLevel(MyConstants::kFactory, 0);
     auto* builder = gm.GetComponent<LevelBuilder>();
-    for (const auto& levels : LevelBuilder::Library().lists()) {
-        for (const auto& level : levels.levels) {
-            engine::Destroy(gm.temptable.get());
-            engine.StepFrames(1);
-            engine::GameObject* built = builder->BuildLevel(level);
-            ASSERT_NE(built, nullptr);
-            gm.cannum = level.config.cannum;
-            gm.totalCansShooted = 0;
-            engine.StepSeconds(1.0);
-            EXPECT_EQ(gm.totalCansShooted, 0) << levels.name << ": " << level.name;
+    for (const Case& c : cases) {
+        for (const auto& levels : LevelBuilder::Library().lists()) {
+            for (const auto& level : levels.levels) {
+                engine::Destroy(gm.temptable.get());
+                engine.StepFrames(1);
+                engine::GameObject* built = builder->BuildLevel(level);
+                ASSERT_NE(built, nullptr);
+                gm.cannum = level.config.cannum;
+                gm.totalCansShooted = 0;
+                const int frames = static_cast<int>(c.seconds * c.fps + 0.5);
+                for (int i = 0; i < frames; ++i) engine.Frame(1.0 / c.fps);
+                EXPECT_EQ(gm.totalCansShooted, 0) << levels.name << ": " << level.name << " at " << c.fps << " fps";
+            }
         }
     }
 }

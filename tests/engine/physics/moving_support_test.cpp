@@ -1,0 +1,208 @@
+// Statics and kinematic bodies that game code moves through their transform in Update: the
+// simulation must see the same motion at any frame rate, and a placement must still land at once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/physics.h"
+#include "physics_scene.h"
+
+namespace physics_test {
+namespace {
+
+// Slides its object sideways by a sine of game time, set every frame as a level's slider does.
+class SineSlider : public Component {
+    TT_COMPONENT(SineSlider)
+public:
+    float width = 1.0f;
+    float speed = 1.76f;
+    float originX = 0.0f;
+
+    void Start() override { originX = transform().position().x; }
+    void Update() override {
+        glm::vec3 p = transform().position();
+        p.x = originX + width * 0.5f * std::sin(static_cast<float>(engine().clock().time()) * speed);
+        transform().setPosition(p);
+    }
+};
+
+// Moves its object along x at a constant speed, set every frame.
+class SteadyMover : public Component {
+    TT_COMPONENT(SteadyMover)
+public:
+    float speed = 0.6f;
+    float originX = 0.0f;
+
+    void Start() override { originX = transform().position().x; }
+    void Update() override {
+        glm::vec3 p = transform().position();
+        p.x = originX + speed * static_cast<float>(engine().clock().time());
+        transform().setPosition(p);
+    }
+};
+
+// Turns its object about y at a constant rate, set every frame.
+class SteadyTurner : public Component {
+    TT_COMPONENT(SteadyTurner)
+public:
+    float radiansPerSecond = 2.0f;
+
+    void Update() override {
+        const float angle = radiansPerSecond * static_cast<float>(engine().clock().time());
+        transform().setRotation(glm::angleAxis(angle, glm::vec3(0, 1, 0)));
+    }
+};
+
+// Before every step, the spin Bullet gave the body in the step before.
+class SpinProbe : public Component {
+    TT_COMPONENT(SpinProbe)
+public:
+    std::vector<float> spins;
+
+    void FixedUpdate() override { spins.push_back(GetComponent<Rigidbody>()->angularVelocity().y); }
+};
+
+// Before every step, where the simulation has the near face of the object on the x axis.
+class FaceProbe : public Component {
+    TT_COMPONENT(FaceProbe)
+public:
+    std::vector<float> faces;
+
+    void FixedUpdate() override {
+        RaycastHit hit;
+        faces.push_back(Physics::Raycast(Ray{{-10, 0.5f, 0}, {1, 0, 0}}, hit, 100.0f) ? hit.point.x : -100.0f);
+    }
+};
+
+class MovingSupport : public PhysicsScene {
+protected:
+    void frames(double fps, double seconds) {
+        const int n = static_cast<int>(seconds * fps + 0.5);
+        for (int i = 0; i < n; ++i) engine.Frame(1.0 / fps);
+    }
+
+    GameObject* kinematicBox(const std::string& name, const glm::vec3& center, const glm::vec3& size) {
+        GameObject* o = staticBox(name, center, size);
+        Rigidbody* rb = o->AddComponent<Rigidbody>();
+        rb->setIsKinematic(true);
+        rb->setUseGravity(false);
+        return o;
+    }
+
+    GameObject* support(bool kinematic, const glm::vec3& center, const glm::vec3& size) {
+        return kinematic ? kinematicBox("support", center, size) : staticBox("support", center, size);
+    }
+
+    FaceProbe& probe() { return *world().CreateObject("probe")->AddComponent<FaceProbe>(); }
+};
+
+struct RateCase {
+    double fps;
+};
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.fps << " fps"; }
+
+class CarriedAtAnyRate : public MovingSupport, public ::testing::WithParamInterface<RateCase> {};
+
+// A narrow sliding stand with a small pyramid on it: friction with a steadily moving body
+// carries the cans; a stand that jumped in one step and stood still in the next shook them off.
+TEST_P(CarriedAtAnyRate, ASlidingStandKeepsItsCans) {
+    GameObject* stand = kinematicBox("stand", {0, 1.95f, 0}, {0.9f, 0.1f, 0.5f});
+    stand->AddComponent<SineSlider>();
+    std::vector<GameObject*> cans{can("left", {-0.125f, 2.0f + kCanHeight / 2, 0}),
+                                  can("right", {0.125f, 2.0f + kCanHeight / 2, 0}),
+                                  can("top", {0.0f, 2.0f + kCanHeight * 1.5f + 0.005f, 0})};
+    frames(GetParam().fps, 3.5);
+    const float standX = stand->transform().position().x;
+    for (GameObject* c : cans) {
+        const glm::vec3 p = c->transform().position();
+        EXPECT_GT(p.y, 2.0f) << c->name() << " still on the stand";
+        EXPECT_LT(std::fabs(p.x - standX), 0.4f) << c->name() << " rides on it";
+        EXPECT_GT(c->transform().up().y, 0.9f) << c->name() << " upright";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, CarriedAtAnyRate, ::testing::Values(RateCase{60}, RateCase{15}, RateCase{5}),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.fps)) + "fps"; });
+
+struct SteadyCase {
+    bool kinematic;
+    double fps;
+};
+void PrintTo(const SteadyCase& c, std::ostream* os) { *os << (c.kinematic ? "kinematic, " : "static, ") << c.fps << " fps"; }
+
+class SteadyAtAnyRate : public MovingSupport, public ::testing::WithParamInterface<SteadyCase> {};
+
+// Each step moves the object by its speed times the step: at a low frame rate no step takes
+// the whole frame's move and none stands still.
+TEST_P(SteadyAtAnyRate, EveryStepMovesTheSameShare) {
+    const SteadyCase c = GetParam();
+    GameObject* wall = support(c.kinematic, {0, 0.5f, 0}, {0.2f, 1.0f, 1.0f});
+    wall->AddComponent<SteadyMover>()->speed = 0.6f;
+    FaceProbe& faces = probe();
+    frames(c.fps, 0.5);
+    faces.faces.clear();
+    frames(c.fps, 1.0);
+    ASSERT_GT(faces.faces.size(), 40u);
+    const float perStep = 0.6f * kStep;
+    for (std::size_t i = 1; i < faces.faces.size(); ++i)
+        ASSERT_NEAR(faces.faces[i] - faces.faces[i - 1], perStep, perStep * 0.35f) << "step " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Supports, SteadyAtAnyRate,
+                         ::testing::Values(SteadyCase{false, 15}, SteadyCase{false, 5}, SteadyCase{true, 15},
+                                           SteadyCase{true, 5}),
+                         [](const auto& info) {
+                             return std::string(info.param.kinematic ? "Kinematic" : "Static") +
+                                    std::to_string(static_cast<int>(info.param.fps)) + "fps";
+                         });
+
+// A turntable turned in Update spins at its rate in every step, not three turns' worth in one.
+TEST_F(MovingSupport, AKinematicTurntableSpinsSteadilyAtALowFrameRate) {
+    GameObject* table = kinematicBox("table", {0, 0.5f, 0}, {1.0f, 0.1f, 1.0f});
+    table->AddComponent<SteadyTurner>()->radiansPerSecond = 2.0f;
+    auto* spins = table->AddComponent<SpinProbe>();
+    frames(5, 0.6);
+    spins->spins.clear();
+    frames(5, 1.0);
+    ASSERT_GT(spins->spins.size(), 40u);
+    for (std::size_t i = 0; i < spins->spins.size(); ++i) ASSERT_NEAR(spins->spins[i], 2.0f, 0.1f) << "step " << i;
+}
+
+class PlacedAtOnce : public MovingSupport, public ::testing::WithParamInterface<bool> {};
+
+// A far move within one frame is a placement: from the first step of the next frame on, the
+// simulation has the object where it was put.
+TEST_P(PlacedAtOnce, AFarMoveLandsInTheFirstStep) {
+    GameObject* wall = support(GetParam(), {0, 0.5f, 0}, {0.2f, 1.0f, 1.0f});
+    FaceProbe& faces = probe();
+    frames(15, 0.5);
+    wall->transform().setPosition({3, 0.5f, 0});
+    faces.faces.clear();
+    engine.Frame(1.0 / 15);
+    ASSERT_GE(faces.faces.size(), 3u);
+    for (std::size_t i = 0; i < faces.faces.size(); ++i) EXPECT_NEAR(faces.faces[i], 2.9f, 1e-3f) << "step " << i;
+}
+
+// A can resting on a kinematic stand that is put elsewhere is not flung by the jump.
+TEST_F(MovingSupport, AKinematicStandPutElsewhereDoesNotFlingWhatItHits) {
+    staticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* stand = kinematicBox("stand", {-3, 0.5f, 0}, {1, 1, 1});
+    GameObject* c = can("can", {0.0f, kCanHeight / 2, 0});
+    frames(15, 1.0);
+    // Put right beside the can, touching it: a one-step jump of 2.9 m would be 145 m/s.
+    stand->transform().setPosition({-0.61f, 0.5f, 0});
+    frames(15, 1.0);
+    EXPECT_LT(glm::length(body(c).velocity()), 1.0f);
+    EXPECT_LT(std::fabs(c->transform().position().x), 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Supports, PlacedAtOnce, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Kinematic" : "Static"); });
+
+}  // namespace
+}  // namespace physics_test
