@@ -69,6 +69,18 @@ engine::TextureDesc canLabel(vec4 ground, const char* text, vec4 ink = {1, 1, 1,
     return t;
 }
 
+// The boss is a block, not a can: a label wrapped round it would show its word twice a face.
+engine::TextureDesc bossSign() {
+    engine::TextureDesc t;
+    t.kind = engine::TextureKind::Sign;
+    t.primary = {0.45f, 0.15f, 0.65f, 1.0f};
+    t.secondary = {0.20f, 0.05f, 0.30f, 1.0f};
+    t.accent = {1.0f, 1.0f, 1.0f, 1.0f};
+    t.repeat = 1;
+    t.label = "BOSS";
+    return t;
+}
+
 engine::TextureDesc pattern(engine::TextureKind kind, vec4 a, vec4 b, int repeat, std::uint32_t seed = 1) {
     engine::TextureDesc t;
     t.kind = kind;
@@ -141,7 +153,7 @@ Look lookOf(const PlacedItem& item, std::size_t index, content::EnvironmentSampl
             return {{1, 1, 1, 1}, pattern(engine::TextureKind::Stripes, {0.95f, 0.15f, 0.15f, 1}, {1, 1, 1, 1}, 3), 0.3f};
         case ItemKind::Parachute:
             return {{1, 1, 1, 1}, pattern(engine::TextureKind::Planks, {0.78f, 0.56f, 0.32f, 1}, {0.55f, 0.38f, 0.20f, 1}, 3, 9), 0.1f};
-        case ItemKind::Boss: return {{1, 1, 1, 1}, canLabel({0.45f, 0.15f, 0.65f, 1.0f}, "BOSS"), 0.4f};
+        case ItemKind::Boss: return {{1, 1, 1, 1}, bossSign(), 0.4f};
         case ItemKind::Prop:
             return surfaceLook(item.color ? toColour(*item.color) : vec4(0.70f, 0.50f, 0.30f, 1.0f),
                                surfaceOf(environment, item), 5);

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/object/reflector.h"
+#include "engine/object/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_builder.h"
 #include "game/core/panel_names.h"
 #include "game/core/ui_manager.h"
 #include "game/play/obstacles/boss_level_script.h"
+#include "game/play/score_board_face.h"
 
 namespace {
 
@@ -70,6 +72,16 @@ void BossHealthBar::buildDisplay() {
     caption->bold = true;
     caption->bestFit = true;
     caption->wrap = false;
+    // The bar hangs where the score board does, and the boss is the level's one target.
+    hideScoreBoard();
+}
+
+void BossHealthBar::hideScoreBoard() {
+    ScoreBoardFace* face = engine().world().FindObjectOfType<ScoreBoardFace>(true);
+    engine::GameObject* sign = face ? face->gameObject()->FindChild("Sign") : nullptr;
+    if (!sign) return;
+    sign->SetActive(false);
+    hiddenBoard_ = sign;
 }
 
 void BossHealthBar::show(int health) {
@@ -77,7 +89,9 @@ void BossHealthBar::show(int health) {
 }
 
 void BossHealthBar::OnDestroy() {
-    if (display) engine::Destroy(display.get());
+    if (!display) return;
+    engine::Destroy(display.get());
+    if (hiddenBoard_) hiddenBoard_->SetActive(true);
 }
 
 void BossHealthBar::reflect(engine::Reflector<BossHealthBar>& r) {

@@ -38,6 +38,8 @@ public:
 private:
     BossLevelScript* boss();
     void buildDisplay();
+    void hideScoreBoard();
     void show(int health);
     glm::vec3 restScale_{1.0f};
+    engine::Ref<engine::GameObject> hiddenBoard_;  // the score board, given back if the boss goes first
 };

@@ -4,6 +4,7 @@
 #include "engine/physics/collision.h"
 #include "game/play/obstacles/boss_health_bar.h"
 #include "game/play/obstacles/boss_level_script.h"
+#include "game/play/score_board_face.h"
 #include "tests/game/play/level_scene_fixture.h"
 
 namespace {
@@ -64,16 +65,24 @@ TEST_F(BossHealthBarTest, EachHitShrinksTheBarAndTheBossFlinchesThenRests) {
     EXPECT_FLOAT_EQ(bar->fill->fillAmount(), 0.25f);
 }
 
-TEST_F(BossHealthBarTest, TheBarGoesWithTheBoss) {
+// The bar hangs where the score board does: the board steps aside while a boss is up.
+TEST_F(BossHealthBarTest, TheBarTakesTheScoreBoardsPlaceAndGoesWithTheBoss) {
     loadLevel(MyConstants::kFactory, 0);
+    auto* board = engine.world().FindObjectOfType<ScoreBoardFace>();
+    ASSERT_NE(board, nullptr);
+    engine::GameObject* sign = board->gameObject()->FindChild("Sign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(sign->activeInHierarchy());
     engine::GameObject* object = engine.world().CreateObject("boss");
     object->AddComponent<BossLevelScript>()->ballHealth = 2;
     engine.StepFrames(2);
     engine::Ref<engine::GameObject> display = object->GetComponent<BossHealthBar>()->display;
     ASSERT_TRUE(display);
+    EXPECT_FALSE(sign->activeSelf());
     engine::Destroy(object);
     engine.StepFrames(2);
     EXPECT_FALSE(display);
+    EXPECT_TRUE(sign->activeSelf());
 }
 
 }  // namespace
