@@ -62,7 +62,7 @@ bool Hand::waitUntil(const std::function<bool()>& done, double limitSeconds) {
     return done();
 }
 
-bool Hand::shown(const std::string& path) const {
+bool Hand::shown(std::string_view path) const {
     const engine::GameObject* object = engine_.world().FindByPath(path);
     return object && object->activeInHierarchy();
 }

@@ -5,6 +5,7 @@
 // the frame rate does not change what it does.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "bot/finger.h"
 
@@ -47,7 +48,7 @@ public:
     bool waitUntil(const std::function<bool()>& done, double limitSeconds);
 
     // The object at `path` is there and shown.
-    bool shown(const std::string& path) const;
+    bool shown(std::string_view path) const;
     bool testAdShowing() const;
 
     // A test ad on screen takes every touch: closes it by the hand's habits, then waits out the

@@ -117,12 +117,12 @@ void GameObject::setSiblingIndex(int index) {
     list->insert(list->begin() + index, std::move(self));
 }
 
-GameObject* GameObject::FindChild(const std::string& path) const {
+GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* cur = this;
     std::size_t start = 0;
     while (cur && start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const GameObject* next = nullptr;
         for (const auto& c : cur->children_)
             if (c->name() == part && !c->pendingDestroy()) {
@@ -130,7 +130,7 @@ GameObject* GameObject::FindChild(const std::string& path) const {
                 break;
             }
         cur = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return const_cast<GameObject*>(cur == this ? nullptr : cur);

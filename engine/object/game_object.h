@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/component.h"
@@ -44,7 +45,7 @@ public:
     int siblingIndex() const;
     void setSiblingIndex(int index);
     // Finds a descendant by a slash-separated path of names ("Panel/Button"), active or not.
-    GameObject* FindChild(const std::string& path) const;
+    GameObject* FindChild(std::string_view path) const;
     std::string path() const;
 
     template <class T, class... Args>

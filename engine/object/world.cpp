@@ -357,8 +357,10 @@ void World::ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const
             if (walk(*o.children_[i])) return true;
         return false;
     };
-    for (GameObject* r : Roots())
-        if (walk(*r)) return;
+    // Straight over both root lists: a copy of them would cost an allocation on every search.
+    for (const auto* roots : {&active_->roots, &persistent_->roots})
+        for (std::size_t i = 0; i < roots->size(); ++i)
+            if (walk(*(*roots)[i])) return;
 }
 
 void World::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
@@ -386,16 +388,17 @@ GameObject* World::FindById(std::uint64_t id) const {
     return found;
 }
 
-GameObject* World::FindByPath(const std::string& path) const {
-    std::string p = path;
-    if (!p.empty() && p[0] == '/') p = p.substr(1);
+GameObject* World::FindByPath(std::string_view path) const {
+    std::string_view p = path;
+    if (!p.empty() && p[0] == '/') p.remove_prefix(1);
     const std::size_t slash = p.find('/');
-    const std::string first = p.substr(0, slash);
-    for (GameObject* r : Roots()) {
-        if (r->name() != first) continue;
-        if (slash == std::string::npos) return r;
-        if (GameObject* hit = r->FindChild(p.substr(slash + 1))) return hit;
-    }
+    const std::string_view first = p.substr(0, slash);
+    for (const auto* roots : {&active_->roots, &persistent_->roots})
+        for (const auto& r : *roots) {
+            if (r->pendingDestroy() || r->name() != first) continue;
+            if (slash == std::string_view::npos) return r.get();
+            if (GameObject* hit = r->FindChild(p.substr(slash + 1))) return hit;
+        }
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/game_object.h"
@@ -45,7 +46,7 @@ public:
 
     // Lookups over the loaded scenes (active first, then persistent).
     GameObject* Find(const std::string& name) const;
-    GameObject* FindByPath(const std::string& path) const;
+    GameObject* FindByPath(std::string_view path) const;
     std::vector<GameObject*> Roots() const;
     std::string PathOf(const GameObject* object) const;
     void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
