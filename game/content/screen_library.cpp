@@ -1,10 +1,13 @@
 #include "game/content/screen_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
@@ -116,10 +119,22 @@ struct Found {
 
 class Parser {
 public:
-    Parser(const ScreenLibrary::Names& names, std::vector<ContentError>& errors) : names_(names), errors_(errors) {}
+    Parser(const ScreenLibrary::Names& names, std::vector<ContentError>& errors) : names_(names), errors_(&errors) {}
 
-    void collect(const ScreenFile& file, std::vector<Json>& keep) {
-        engine::OutsideJson parsed = engine::ParseOutsideJson(file.text);
+    // A parser for another thread that starts where `base` stands after its shared parts are
+    // read: the same entries and resolved values, its own faults and template notes.
+    Parser(const Parser& base, std::vector<ContentError>& errors)
+        : names_(base.names_), errors_(&errors), colours_(base.colours_), pictures_(base.pictures_),
+          styles_(base.styles_), templates_(base.templates_), screens_(base.screens_),
+          resolvedColours_(base.resolvedColours_), resolvedPictures_(base.resolvedPictures_) {
+        const std::pair<const std::map<std::string, Named>*, std::map<std::string, Named>*> tables[] = {
+            {&base.colours_, &colours_}, {&base.pictures_, &pictures_}, {&base.styles_, &styles_},
+            {&base.templates_, &templates_}, {&base.screens_, &screens_}};
+        for (const auto& [theirs, mine] : tables)
+            if (const auto it = base.order_.find(theirs); it != base.order_.end()) order_[mine] = it->second;
+    }
+
+    void collect(const ScreenFile& file, engine::OutsideJson parsed, std::vector<Json>& keep) {
         if (!parsed.ok()) {
             fail({&file.label, "/"}, "not valid JSON: " + parsed.error);
             return;
@@ -159,20 +174,56 @@ public:
         for (const auto& [name, entry] : colours_) readColourEntry(name, entry);
         for (const auto& [name, entry] : pictures_) readPictureEntry(name, entry);
         for (const auto& [name, entry] : styles_) checkStyle(name, entry);
+        const std::vector<std::string>& names = order_[&screens_];
+        std::vector<WidgetSpec> specs(names.size());
+        std::vector<std::vector<ContentError>> faults(names.size());
+        buildScreensSideBySide(names, specs, faults);
         std::map<std::string, WidgetSpec, std::less<>> out;
-        for (const auto& name : order_[&screens_]) {
-            const Named& entry = screens_.at(name);
-            Params params;
-            params.values["panel"] = name;
-            WidgetSpec spec = widget(*entry.value, entry.source, params, name, 0, true);
-            out[name] = std::move(spec);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            errors_->insert(errors_->end(), faults[i].begin(), faults[i].end());
+            out[names[i]] = std::move(specs[i]);
         }
         return out;
     }
 
 private:
+    WidgetSpec screen(const std::string& name) {
+        const Named& entry = screens_.at(name);
+        Params params;
+        params.values["panel"] = name;
+        return widget(*entry.value, entry.source, params, name, 0, true);
+    }
+
+    // Screens only read what every file shares, so each thread builds whole screens with its own
+    // parser; each screen's faults are kept apart and joined in file order afterwards.
+    void buildScreensSideBySide(const std::vector<std::string>& names, std::vector<WidgetSpec>& specs,
+                                std::vector<std::vector<ContentError>>& faults) {
+        std::atomic<std::size_t> next{0};
+        const auto work = [&](Parser& parser) {
+            for (std::size_t i = next++; i < names.size(); i = next++) {
+                parser.errors_ = &faults[i];
+                specs[i] = parser.screen(names[i]);
+            }
+        };
+        std::vector<ContentError> unused;
+        // Copied here, before any thread runs: building a screen may still resolve a colour.
+        std::deque<Parser> copies;
+        for (std::size_t i = 0; i < std::min<std::size_t>(names.size() / 4, 3); ++i) copies.emplace_back(*this, unused);
+        std::vector<std::future<void>> running;
+        running.reserve(copies.size());
+        try {
+            for (Parser& copy : copies) running.push_back(std::async(std::launch::async, [&] { work(copy); }));
+        } catch (const std::system_error&) {
+            // No thread to spare: this one builds the rest.
+        }
+        std::vector<ContentError>* mine = errors_;
+        work(*this);
+        errors_ = mine;
+        for (auto& r : running) r.get();
+    }
+
     void fail(const Source& at, const std::string& problem) {
-        errors_.push_back({*at.file, (at.place.empty() ? "/" : at.place) + *at.via, problem});
+        errors_->push_back({*at.file, (at.place.empty() ? "/" : at.place) + *at.via, problem});
     }
 
     static Source member(const Source& at, std::string_view key) { return {at.file, memberPlace(at.place, key), at.via}; }
@@ -963,7 +1014,7 @@ private:
     }
 
     const ScreenLibrary::Names& names_;
-    std::vector<ContentError>& errors_;
+    std::vector<ContentError>* errors_;
     std::map<std::string, Named> colours_, pictures_, styles_, templates_, screens_;
     std::map<const std::map<std::string, Named>*, std::vector<std::string>> order_;
     std::map<std::string, vec4> resolvedColours_;
@@ -972,13 +1023,40 @@ private:
     std::deque<std::string> vias_;  // every Source's template note; a deque keeps them in place
 };
 
+// The files' JSON is read on worker threads, the big files first so the longest starts soonest;
+// what the texts mean is checked afterwards in file order, so the faults come in the same order.
+std::vector<engine::OutsideJson> parseScreenFilesSideBySide(const std::vector<ScreenFile>& files) {
+    std::vector<engine::OutsideJson> parsed(files.size());
+    std::vector<std::size_t> order(files.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return files[a].text.size() > files[b].text.size(); });
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k = next++; k < order.size(); k = next++)
+            parsed[order[k]] = engine::ParseOutsideJson(files[order[k]].text);
+    };
+    const std::size_t helpers = std::min<std::size_t>(files.size() / 2, 3);
+    std::vector<std::future<void>> running;
+    running.reserve(helpers);
+    try {
+        for (std::size_t i = 0; i < helpers; ++i) running.push_back(std::async(std::launch::async, work));
+    } catch (const std::system_error&) {
+        // No thread to spare: this one reads the rest.
+    }
+    work();
+    for (auto& r : running) r.get();
+    return parsed;
+}
+
 std::map<std::string, WidgetSpec, std::less<>> parseAll(const std::vector<ScreenFile>& files,
                                                        const ScreenLibrary::Names& names,
                                                        std::vector<ContentError>& errors) {
     Parser parser(names, errors);
+    std::vector<engine::OutsideJson> parsed = parseScreenFilesSideBySide(files);
     std::vector<Json> documents;
     documents.reserve(files.size());
-    for (const auto& file : files) parser.collect(file, documents);
+    for (std::size_t i = 0; i < files.size(); ++i) parser.collect(files[i], std::move(parsed[i]), documents);
     return parser.build();
 }
 

@@ -1,5 +1,9 @@
 #include "game/content/screen_wiring.h"
 
+#include <functional>
+#include <map>
+#include <utility>
+
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/object/reflector.h"
@@ -12,10 +16,13 @@ engine::Component* ScreenWiring::nearest(const std::string& type) const {
     for (const engine::GameObject* o = gameObject(); o; o = o->parent())
         if (engine::Component* c = o->GetComponentByTypeName(type)) return c;
     // Else the first anywhere in the world, inactive ones too, without listing every match.
+    if (firstOfType_)
+        if (const auto it = firstOfType_->find(type); it != firstOfType_->end()) return it->second;
     engine::Component* first = nullptr;
     gameObject()->world().ForEachObject([&](engine::GameObject& o) {
         if (!first) first = o.GetComponentByTypeName(type);
     });
+    if (firstOfType_) firstOfType_->emplace(type, first);
     return first;
 }
 
@@ -25,7 +32,45 @@ engine::Component* ScreenWiring::callTarget(const CallSpec& call) const {
     return object ? object->GetComponentByTypeName(call.type) : nullptr;
 }
 
-void ScreenWiring::fillOnce() {
+class ScreenWiring::ListAdditions {
+public:
+    void add(ScreenWiring& from, const FillSpec& fill, engine::Component& target, const engine::FieldInfo& field,
+             const std::string& path) {
+        for (Pending& p : pending_)
+            if (p.target == &target && p.field == &field) {
+                p.paths.push_back(path);
+                p.from.push_back({&from, &fill});
+                return;
+            }
+        pending_.push_back({&target, &field, {path}, {{&from, &fill}}});
+    }
+
+    // In the order the widgets asked; a list that refuses is a fault of every widget that added.
+    void apply() {
+        for (Pending& p : pending_) {
+            try {
+                engine::Json list = p.field->get(p.target);
+                for (auto& path : p.paths) list.push_back(std::move(path));
+                p.field->set(p.target, list);
+            } catch (const std::exception& e) {
+                for (const auto& [wiring, fill] : p.from)
+                    wiring->faults_.push_back(fill->place + ": " + fill->type + "." + fill->field + ": " + e.what());
+            }
+        }
+        pending_.clear();
+    }
+
+private:
+    struct Pending {
+        engine::Component* target;
+        const engine::FieldInfo* field;
+        std::vector<std::string> paths;
+        std::vector<std::pair<ScreenWiring*, const FillSpec*>> from;
+    };
+    std::vector<Pending> pending_;
+};
+
+void ScreenWiring::fillOnce(ListAdditions* additions) {
     if (filled_) return;
     filled_ = true;
     engine::GameObject* self = gameObject();
@@ -38,7 +83,9 @@ void ScreenWiring::fillOnce() {
             continue;
         }
         try {
-            if (field->kind == "list") {
+            if (field->kind == "list" && additions) {
+                additions->add(*this, fill, *target, *field, selfPath);
+            } else if (field->kind == "list") {
                 engine::Json list = field->get(target);
                 list.push_back(selfPath);
                 field->set(target, list);
@@ -64,6 +111,10 @@ void ScreenWiring::fillOnce() {
             faults_.push_back(ref.place + ": " + ref.field + ": " + e.what());
         }
     }
+    if (!additions) logFaults();
+}
+
+void ScreenWiring::logFaults() const {
     for (const auto& fault : faults_) engine::Log::error("screen wiring: " + fault);
 }
 
@@ -89,7 +140,21 @@ void ScreenWiring::reflect(engine::Reflector<ScreenWiring>& r) {
 }
 
 void WireScreens(engine::World& world) {
-    for (ScreenWiring* wiring : world.FindObjectsOfType<ScreenWiring>(true)) wiring->Wire();
+    const auto wirings = world.FindObjectsOfType<ScreenWiring>(true);
+    // Wiring adds and removes no object, so one search a type serves the whole pass.
+    std::map<std::string, engine::Component*, std::less<>> firstOfType;
+    for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = &firstOfType;
+    ScreenWiring::ListAdditions additions;
+    std::vector<ScreenWiring*> fresh;
+    for (ScreenWiring* wiring : wirings)
+        if (!wiring->filled_) {
+            wiring->fillOnce(&additions);
+            fresh.push_back(wiring);
+        }
+    additions.apply();
+    for (ScreenWiring* wiring : fresh) wiring->logFaults();
+    for (ScreenWiring* wiring : wirings) wiring->Wire();
+    for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = nullptr;
 }
 
 }  // namespace game::content

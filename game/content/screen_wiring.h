@@ -3,6 +3,8 @@
 // the fields it fills in on other components, the references of its own components, and the
 // calls of its button. Wire() fills once and binds the calls afresh each time, so running it
 // after every scene is built keeps each button bound to the components of the scene in play.
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,18 @@ public:
 
     static void reflect(engine::Reflector<ScreenWiring>& r);
 
+    // List fields several widgets add to, gathered so each list is read and set once.
+    class ListAdditions;
+
 private:
+    friend void WireScreens(engine::World& world);
     engine::Component* nearest(const std::string& type) const;
-    void fillOnce();
+    void fillOnce(ListAdditions* additions = nullptr);
+    void logFaults() const;
 
     bool filled_ = false;
+    // Set while WireScreens runs: the first component of each type found anywhere.
+    std::map<std::string, engine::Component*, std::less<>>* firstOfType_ = nullptr;
     std::vector<std::string> unbound_;
     std::vector<std::string> faults_;
 };

@@ -160,6 +160,29 @@ TEST(ScreenFiles, ATemplatesSlotTakesTheUsersComponents) {
     EXPECT_EQ(box.components[1].fields[0].second, 0.5);
 }
 
+// Files are read and screens built on several threads; the faults still come in file order,
+// every one of them, the same on every run.
+TEST(ScreenFiles, FaultsOfManyFilesComeInFileOrder) {
+    std::vector<ScreenFile> files = {{"styles.json", kShared}};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "s" + std::to_string(10 + i);
+        if (i == 7) {
+            files.push_back({name + ".json", "{\"screens\": "});
+            expected.insert(expected.begin(), name + ".json /");
+            continue;
+        }
+        files.push_back({name + ".json", R"({"screens": {")" + name + R"(": {"children": [{"name": "A", "kind": "text", "colur": "red"}, {"name": "B", "kind": "image", "colour": "blu"}]}}})"});
+        expected.push_back(name + ".json /screens/" + name + "/children/0/colur");
+        expected.push_back(name + ".json /screens/" + name + "/children/1/colour");
+    }
+    for (int run = 0; run < 5; ++run) {
+        std::vector<std::string> got;
+        for (const ContentError& e : ScreenLibrary::Check(files, names())) got.push_back(e.file + " " + e.place);
+        ASSERT_EQ(got, expected) << "run " << run;
+    }
+}
+
 TEST(ScreenFiles, ABadFolderStopsTheStartWithTheFileAndPlace) {
     const std::string dir = ::testing::TempDir() + "tintoss-ui-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);

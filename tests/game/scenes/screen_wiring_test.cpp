@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "game/content/screen_wiring.h"
 #include "game/core/ui_manager.h"
+#include "game/economy/ball_selection_manager.h"
 #include "game/play/reflected_call.h"
 #include "game/scenes/screen_types.h"
 #include "game/scenes/wiring_check.h"
@@ -49,6 +50,22 @@ TEST_F(SceneWiringTest, SplashMenuAndMatchResolve) {
     engine.scenes().LoadSceneNow(scenes::kMultiplayerIndex);
     EXPECT_EQ(joined(wiring_check::Check(engine.world())), "") << "match";
     EXPECT_NE(engine.world().FindByPath("MatchCanvas/Hud/PauseButton"), nullptr);
+}
+
+// Widgets that add themselves to one list field are all on it, in the order of the screen.
+TEST_F(SceneWiringTest, WidgetsFillingOneListAreAllOnItInOrder) {
+    engine.scenes().LoadSceneNow(scenes::kMainIndex);
+    const auto managers = engine.world().FindObjectsOfType<BallSelectionManager>(true);
+    ASSERT_EQ(managers.size(), 1u);
+    std::vector<std::string> filled;
+    for (auto* wiring : engine.world().FindObjectsOfType<game::content::ScreenWiring>(true))
+        for (const auto& fill : wiring->fills)
+            if (fill.type == "BallSelectionManager" && fill.field == "balls")
+                filled.push_back(wiring->gameObject()->path());
+    std::vector<std::string> listed;
+    for (const auto& ball : managers[0]->balls) listed.push_back(ball ? ball->path() : "(none)");
+    ASSERT_GE(filled.size(), 2u);
+    EXPECT_EQ(listed, filled);
 }
 
 TEST_F(SceneWiringTest, EveryLevelModeResolvesAndBindsEveryDataCall) {
