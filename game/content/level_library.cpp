@@ -2,9 +2,13 @@
 #include "game/content/level_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "engine/log/log.h"
 #include "game/content/json_reader.h"
@@ -197,6 +201,44 @@ std::vector<ContentError> LevelLibrary::checkList(std::string_view listName,
     return errors;
 }
 
+namespace {
+
+// One list file on its way in; its faults are kept apart so they come out in list order.
+struct ListSlot {
+    std::string_view name;
+    std::string label;
+    std::optional<std::string> text;
+    std::optional<LevelList> list;
+    std::vector<ContentError> errors;
+    std::vector<ContentError> warnings;
+};
+
+// The lists share nothing, so they are read on worker threads, the biggest first.
+void readListsSideBySide(std::vector<ListSlot>& slots) {
+    std::vector<ListSlot*> order;
+    for (ListSlot& slot : slots)
+        if (slot.text) order.push_back(&slot);
+    std::sort(order.begin(), order.end(), [](const ListSlot* a, const ListSlot* b) { return a->text->size() > b->text->size(); });
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k = next++; k < order.size(); k = next++) {
+            ListSlot& slot = *order[k];
+            slot.list = readList(slot.name, *slot.text, slot.label, slot.errors, slot.warnings);
+        }
+    };
+    std::vector<std::future<void>> running;
+    try {
+        for (std::size_t i = 0; i < std::min<std::size_t>(order.size() / 2, 3); ++i)
+            running.push_back(std::async(std::launch::async, work));
+    } catch (const std::system_error&) {
+        // No thread to spare: this one reads the rest.
+    }
+    work();
+    for (auto& r : running) r.get();
+}
+
+}  // namespace
+
 LevelLibrary LevelLibrary::loadDirectory(const std::filesystem::path& directory) {
     LevelLibrary library;
     std::vector<ContentError> errors;
@@ -205,15 +247,20 @@ LevelLibrary LevelLibrary::loadDirectory(const std::filesystem::path& directory)
         throw LevelContentError(
             {{directory.string(), "(directory)", "is missing: the game needs its level lists"}});
     }
+    std::vector<ListSlot> slots;
     for (auto name : listNames()) {
         const auto path = directory / (std::string(name) + ".json");
-        const std::string label = path.string();
-        auto text = readFile(path);
-        if (!text) {
-            errors.push_back({label, "(file)", "cannot be read: every level list must be there"});
-            continue;
-        }
-        library.lists_.push_back(readList(name, *text, label, errors, library.warnings_));
+        ListSlot& slot = slots.emplace_back();
+        slot.name = name;
+        slot.label = path.string();
+        slot.text = readFile(path);
+        if (!slot.text) slot.errors.push_back({slot.label, "(file)", "cannot be read: every level list must be there"});
+    }
+    readListsSideBySide(slots);
+    for (ListSlot& slot : slots) {
+        errors.insert(errors.end(), slot.errors.begin(), slot.errors.end());
+        library.warnings_.insert(library.warnings_.end(), slot.warnings.begin(), slot.warnings.end());
+        if (slot.list) library.lists_.push_back(std::move(*slot.list));
     }
     for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
         if (entry.path().extension() != ".json") continue;

@@ -197,6 +197,32 @@ TEST_F(LevelFolder, BrokenListNamesItsFileAndPlace) {
     EXPECT_EQ(error.find("factoryLevels"), std::string::npos) << error;
 }
 
+// The lists are read side by side; their faults still come in list order, a missing one in its place.
+TEST_F(LevelFolder, FaultsOfSeveralListsComeInListOrder) {
+    const auto& names = LevelLibrary::listNames();
+    ASSERT_GE(names.size(), 4u);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < names.size(); i += 2) {
+        const std::string file = std::string(names[i]) + ".json";
+        if (i == 2) {
+            fs::remove(dir_ / file);
+        } else {
+            write(file, "{\"levels\": 3}");
+        }
+        expected.push_back((dir_ / file).string());
+    }
+    for (int run = 0; run < 3; ++run) {
+        try {
+            LevelLibrary::loadDirectory(dir_);
+            FAIL() << "bad lists were accepted";
+        } catch (const LevelContentError& e) {
+            std::vector<std::string> files;
+            for (const auto& error : e.errors()) files.push_back(error.file);
+            EXPECT_EQ(files, expected) << e.what();
+        }
+    }
+}
+
 TEST_F(LevelFolder, MissingFolderIsNamed) {
     fs::remove_all(dir_);
     EXPECT_NE(loadError().find("(directory): is missing"), std::string::npos);
