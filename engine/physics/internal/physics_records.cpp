@@ -50,6 +50,39 @@ btPersistentManifold* ManifoldDispatcher::getNewManifold(const btCollisionObject
     return m;
 }
 
+namespace {
+
+const ColliderSlot* bodyTriggerBehind(const btCollisionObject& o) {
+    if (btRigidBody::upcast(&o) || !o.getUserPointer()) return nullptr;
+    const auto* s = static_cast<const ColliderSlot*>(o.getUserPointer());
+    return s->trigger && s->owner ? s : nullptr;
+}
+
+bool restsForTriggerPair(const btCollisionObject& o, long long steps) {
+    if (const ColliderSlot* t = bodyTriggerBehind(o)) return t->movedUntilStep <= steps;
+    if (o.isStaticObject()) return true;
+    return !o.isKinematicObject() && !o.isActive();
+}
+
+}  // namespace
+
+bool restingTriggerPair(const btCollisionObject& a, const btCollisionObject& b, long long steps) {
+    if (!bodyTriggerBehind(a) && !bodyTriggerBehind(b)) return false;
+    return restsForTriggerPair(a, steps) && restsForTriggerPair(b, steps);
+}
+
+void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                         const btDispatcherInfo& info) {
+    const auto& d = static_cast<const ManifoldDispatcher&>(dispatcher);
+    // A pair met for the first time is always looked at.
+    if (pair.m_algorithm && d.steps) {
+        const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (restingTriggerPair(a, b, *d.steps)) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 void ManifoldDispatcher::releaseManifold(btPersistentManifold* manifold) {
     if (listing)
         for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()})
@@ -80,6 +113,8 @@ PhysicsRecords::PhysicsRecords() {
     world.setGravity(btVector3(0, PhysicsWorld::kDefaultGravityY, 0));
     // We update the bounds of static objects ourselves when they move.
     world.setForceUpdateAllAabbs(false);
+    dispatcher.steps = &steps;
+    dispatcher.setNearCallback(physics_detail::nearCallbackSkippingRestingTriggers);
 }
 
 PhysicsRecords::~PhysicsRecords() {
@@ -118,10 +153,16 @@ void PhysicsRecords::wakeBodiesAround(const btCollisionObject& object) {
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (auto* body = btRigidBody::upcast(o); body && !body->isStaticOrKinematicObject()) body->activate(true);
+            if (auto* body = btRigidBody::upcast(o)) {
+                if (!body->isStaticOrKinematicObject()) body->activate(true);
+            } else if (auto* s = static_cast<ColliderSlot*>(o->getUserPointer()); s && s->trigger && s->owner) {
+                records->wakeTrigger(*s);
+            }
             return true;
         }
+        PhysicsRecords* records = nullptr;
     } waker;
+    waker.records = this;
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     const btVector3 slack(0.05f, 0.05f, 0.05f);

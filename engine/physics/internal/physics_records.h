@@ -116,6 +116,9 @@ struct ColliderSlot {
     // since the last step (whose pose the object's interpolation transform keeps).
     bool gliding = false;
     bool movedBetweenSteps = false;
+    // Triggers on bodies: moved lately, up to this step; their pairs with what rests are
+    // looked at again only then.
+    long long movedUntilStep = -1;
     bool trigger = false;
     bool inWorld = false;
     bool isStatic = false;
@@ -180,7 +183,15 @@ public:
     // Off while Bullet makes and drops its predictive manifolds: those of the last step may
     // name bodies that are gone since.
     bool listing = true;
+    // The steps done so far, for the pairs of resting triggers.
+    const long long* steps = nullptr;
 };
+
+// A trigger on a body that has not moved, with something that rests too: the pair's manifold
+// stays as it was found, and Bullet need not look again.
+bool restingTriggerPair(const btCollisionObject& a, const btCollisionObject& b, long long steps);
+void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                         const btDispatcherInfo& info);
 
 // A subclass to see which manifolds are Bullet's predictive CCD contacts of this step.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
@@ -241,6 +252,8 @@ struct PhysicsRecords {
     void markDirty(BodySlot* b);
     // Bullet does not wake bodies resting on a static object that moved or went.
     void wakeBodiesAround(const btCollisionObject& object);
+    // A trigger on a body that moved: its pairs are looked at in the next step.
+    void wakeTrigger(ColliderSlot& s) { s.movedUntilStep = steps + 1; }
 };
 
 }  // namespace engine

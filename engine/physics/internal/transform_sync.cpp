@@ -251,7 +251,9 @@ void TransformSync::moveTriggers(BodySlot& b) {
     for (ColliderSlot* t : b.triggers) {
         if (!t->object) continue;
         t->object->setWorldTransform(b.body->getWorldTransform() * t->offset);
-        if (t->inWorld) records_.world.updateSingleAabb(t->object.get());
+        if (!t->inWorld) continue;
+        records_.world.updateSingleAabb(t->object.get());
+        records_.wakeTrigger(*t);
     }
 }
 

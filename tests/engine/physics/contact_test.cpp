@@ -320,6 +320,41 @@ TEST_F(PhysicsScene, ATriggerOnAMovingBodyMeetsAndLeavesASleepingBody) {
     EXPECT_EQ(physics().touchingPairCount(), 1u) << "only the ball on the floor";
 }
 
+// A trigger on a body that stays put (kinematic, or asleep) is not looked at again against what
+// rests, yet still hears a static that moves into it, and keeps what it holds meanwhile.
+class RestingTrigger : public PhysicsScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestingTrigger, HearsStaticsThatMoveAndKeepsWhatItHolds) {
+    const bool kinematicCarrier = GetParam();
+    GameObject* carrier = world().CreateObject("carrier");
+    carrier->transform().setPosition({0, 2.0f, 0});
+    auto* rb = carrier->AddComponent<Rigidbody>();
+    rb->setIsKinematic(kinematicCarrier);
+    rb->setUseGravity(false);
+    GameObject* sensor = world().CreateObject("sensor", carrier);
+    sensor->AddComponent<BoxCollider>(glm::vec3(0.5f))->setIsTrigger(true);
+    auto* log = sensor->AddComponent<ContactLog>();
+    GameObject* held = staticBox("held", {0, 2.0f, 0}, {0.2f, 0.2f, 0.2f});
+    // Just clear of the sensor, near enough that their bounds overlap: Bullet keeps the pair.
+    GameObject* wall = staticBox("wall", {0.38f, 2.0f, 0}, {0.2f, 0.2f, 0.2f});
+    step(120);
+    if (!kinematicCarrier) {
+        ASSERT_TRUE(rb->IsSleeping());
+    }
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"trigger enter held"}));
+    wall->transform().setPosition({0.2f, 2.0f, 0});
+    step(5);
+    held->transform().setPosition({0, 5.0f, 0});
+    step(120);
+    wall->transform().setPosition({3, 2.0f, 0});
+    step(5);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"trigger enter held", "trigger enter wall", "trigger exit held",
+                                                     "trigger exit wall"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, RestingTrigger, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "kinematic" : "asleep"; });
+
 // A stack woken by a blow keeps its resting contacts: no exit and enter again for cans that
 // stayed put, and the pairs of the cans that fell end.
 TEST_F(PhysicsScene, AWokenStackKeepsTheContactsThatStillTouch) {
