@@ -25,6 +25,16 @@ DrawItem box(glm::vec3 position, glm::vec3 scale, glm::vec4 colour) {
     return item;
 }
 
+// A wide matt floor for shadows to fall on.
+DrawItem greyFloor() {
+    DrawItem floor;
+    floor.shape = ShapeKind::Plane;
+    floor.model = glm::scale(glm::mat4(1.0f), glm::vec3(20.0f));
+    floor.colour = {0.7f, 0.7f, 0.7f, 1.0f};
+    floor.gloss = 0.0f;
+    return floor;
+}
+
 RenderScene sceneLookingAtOrigin() {
     RenderScene scene;
     scene.camera = RenderCamera::lookingAt({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 0.0f});
@@ -100,12 +110,7 @@ TEST_P(ShadowFrameTest, DarkensTheFloorOnlyUnderACasterAboveIt) {
     RenderScene scene;
     scene.camera = RenderCamera::lookingAt({0.0f, 1.5f, -4.0f}, {0.0f, 0.0f, 0.0f});
     scene.light.direction = {0.0f, -1.0f, 0.0f};
-    DrawItem floor;
-    floor.shape = ShapeKind::Plane;
-    floor.model = glm::scale(glm::mat4(1.0f), glm::vec3(20.0f));
-    floor.colour = {0.7f, 0.7f, 0.7f, 1.0f};
-    floor.gloss = 0.0f;
-    scene.items.push_back(floor);
+    scene.items.push_back(greyFloor());
     DrawItem caster = box({0.0f, c.boxBottom + 0.5f, 0.0f}, glm::vec3(1.0f), kRed);
     caster.castsBlobShadow = c.casts;
     caster.castsShadow = c.casts;
@@ -131,12 +136,7 @@ TEST_F(RendererFrameTest, ATallPostThrowsItsShadowAwayFromTheSun) {
     RenderScene scene;
     scene.camera = RenderCamera::lookingAt({0.0f, 4.0f, -6.0f}, {1.0f, 0.0f, 0.0f});
     scene.light.direction = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
-    DrawItem floor;
-    floor.shape = ShapeKind::Plane;
-    floor.model = glm::scale(glm::mat4(1.0f), glm::vec3(20.0f));
-    floor.colour = {0.7f, 0.7f, 0.7f, 1.0f};
-    floor.gloss = 0.0f;
-    scene.items.push_back(floor);
+    scene.items.push_back(greyFloor());
     DrawItem post = box({0.0f, 1.0f, 0.0f}, {0.2f, 2.0f, 0.2f}, kRed);
     post.castsShadow = true;
     post.castsBlobShadow = true;
@@ -161,12 +161,7 @@ TEST_F(RendererFrameTest, AShadowMovesWithItsCasterInTheSameFrame) {
     RenderScene scene;
     scene.camera = RenderCamera::lookingAt({0.0f, 3.0f, -4.0f}, {0.0f, 0.0f, 0.0f});
     scene.light.direction = {0.0f, -1.0f, 0.0f};
-    DrawItem floor;
-    floor.shape = ShapeKind::Plane;
-    floor.model = glm::scale(glm::mat4(1.0f), glm::vec3(20.0f));
-    floor.colour = {0.7f, 0.7f, 0.7f, 1.0f};
-    floor.gloss = 0.0f;
-    scene.items.push_back(floor);
+    scene.items.push_back(greyFloor());
     DrawItem caster = box({-1.0f, 0.6f, 0.0f}, glm::vec3(0.6f), kRed);
     caster.castsShadow = true;
     scene.items.push_back(caster);
