@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -29,12 +31,6 @@ Box boxOf(const Json& button) {
 
 class AdOverlayTouchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-adtouch-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::vector<Json> run(const std::vector<Json>& requests) {
         const std::string script = dir + ".in";
         {
@@ -66,7 +62,8 @@ protected:
         return nullptr;
     }
 
-    std::string dir;
+    ScratchFolder scratch{"adtouch", ScratchFolder::Start::Absent};
+    std::string dir = scratch.path();
 };
 
 TEST_F(AdOverlayTouchTest, TheCloseButtonIsClearOfTheLevelsButtonsAndALateTapPausesNothing) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/game_script.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ using Json = nlohmann::json;
 
 class ConnectivityAndRemoteBinaryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-connectivity-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // A returning player; the play buttons' own interstitial off, the level-complete one kept on
     // screen until closed, so that it can be seen.
     std::vector<Json> run(const std::vector<Json>& requests, const std::string& extraArgs = "") {
@@ -65,7 +59,8 @@ protected:
         return {};
     }
 
-    std::string dir;
+    ScratchFolder scratch{"connectivity"};
+    std::string dir = scratch.path();
 };
 
 TEST_F(ConnectivityAndRemoteBinaryTest, OfflineAThrowIsRefusedUntilOnlineAndRetry) {

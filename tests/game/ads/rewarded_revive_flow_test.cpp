@@ -13,18 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 using Json = nlohmann::json;
 
 class RewardedReviveFlowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-ads-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // Sends the requests, one per line, and returns the answers in order.
     std::vector<Json> run(const std::vector<Json>& requests, const std::string& flags = "") {
         const std::string script = dir + ".in";
@@ -74,7 +70,8 @@ protected:
                 step(4.5)};
     }
 
-    std::string dir;
+    ScratchFolder scratch{"ads", ScratchFolder::Start::Absent};
+    std::string dir = scratch.path();
 };
 
 const char* kReviveButton = "PersistentUI/level_fail/Card/ReviveButton";

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/game_script.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ using Json = nlohmann::json;
 
 class ServicesBinaryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-services-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::vector<Json> run(const std::vector<Json>& requests, const std::string& extraArgs = "") {
         return game_script::Run(dir, {game_script::ReturningPlayer()[0], game_script::WithoutPlayInterstitial()}, requests,
                                 extraArgs);
@@ -53,7 +47,8 @@ protected:
         return true;
     }
 
-    std::string dir;
+    ScratchFolder scratch{"services"};
+    std::string dir = scratch.path();
 };
 
 TEST_F(ServicesBinaryTest, ARemoteLevelForInterstitialsArrivesTenSecondsAfterStart) {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/game_script.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ using Json = nlohmann::json;
 
 class BonusLevelBinaryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-bonus-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // Runs the requests in one game; the answers in order (the last one answers "quit").
     // A returning player; no interstitial on the way (the play buttons' or the claim's), a short
     // video that waits for its close button.
@@ -51,7 +45,8 @@ protected:
         return out;
     }
 
-    std::string dir;
+    ScratchFolder scratch{"bonus"};
+    std::string dir = scratch.path();
 };
 
 TEST_F(BonusLevelBinaryTest, ASixthCompletionOffersTheBowlingWhichPaysItsMultiplierOnce) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/game_script.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ using Json = nlohmann::json;
 
 class RewardsBinaryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-rewards-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // Runs the requests in one game; the answers in order (the last one answers "quit").
     // Runs the requests in one game as a returning player; the answers in order (the last one
     // answers "quit").
@@ -56,7 +50,8 @@ protected:
         return {};
     }
 
-    std::string dir;
+    ScratchFolder scratch{"rewards"};
+    std::string dir = scratch.path();
 };
 
 TEST_F(RewardsBinaryTest, TheCalendarGivesDayOneAndADayLaterDayTwo) {

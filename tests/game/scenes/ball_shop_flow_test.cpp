@@ -12,18 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 using Json = nlohmann::json;
 
 class BallShopFlowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-ballshop-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // One run of the binary on the same data folder; the answers in order.
     std::vector<Json> run(const std::vector<Json>& requests) {
         const std::string script = dir + ".in";
@@ -63,7 +59,8 @@ protected:
     }
     static bool fullScreenShowing(const Json& adsAnswer) { return !adsAnswer.at("sdk").at("showing").is_null(); }
 
-    std::string dir;
+    ScratchFolder scratch{"ballshop", ScratchFolder::Start::Absent};
+    std::string dir = scratch.path();
 };
 
 TEST_F(BallShopFlowTest, PrivacyThenABallBoughtAndThrownThenRemoveAdsForGood) {

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -168,12 +170,8 @@ void openTheFirstLevel(Game& game) {
 
 class FirstSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-first-session-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
+    ScratchFolder scratch{"first-session", ScratchFolder::Start::Absent};
+    std::string dir = scratch.path();
 };
 
 TEST_F(FirstSessionTest, TutorialALevelWonAndClaimedAndTheSameProgressOnTheNextStart) {

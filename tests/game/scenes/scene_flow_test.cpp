@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/game_script.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ using Json = nlohmann::json;
 
 class SceneFlowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = ::testing::TempDir() + "tintoss-flow-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // Sends the requests, one per line, as a player who has answered the privacy question
     // already, and returns the answers in order.
     std::vector<Json> run(const std::vector<Json>& requests) {
@@ -47,7 +42,8 @@ protected:
     static Json step(double seconds) { return {{"cmd", "step"}, {"seconds", seconds}}; }
     static Json click(const std::string& path) { return {{"cmd", "click"}, {"path", path}}; }
 
-    std::string dir;
+    ScratchFolder scratch{"flow", ScratchFolder::Start::Absent};
+    std::string dir = scratch.path();
 };
 
 const std::vector<std::string> kRegistryOrder = {
