@@ -26,7 +26,11 @@ engine::TextureDesc ScoreBoardFace::GlyphTexture(char c) {
 void ScoreBoardFace::Update() {
     const GameManager* manager = GameManager::ins.get();
     if (!manager) return;
-    show(TextFor(manager->totalCansShooted, GameManager::totalTarget));
+    // The text is only made again when a count changed, not every frame.
+    if (manager->totalCansShooted != lastKnocked_ || GameManager::totalTarget != lastTotal_) {
+        show(TextFor(manager->totalCansShooted, GameManager::totalTarget));
+        lastTotal_ = GameManager::totalTarget;
+    }
     followCount(manager->totalCansShooted);
     animatePop();
 }

@@ -48,6 +48,7 @@ private:
 
     std::string shown_ = "-";  // nothing shown yet
     int lastKnocked_ = -1;     // none seen yet: the first count read is no news
+    int lastTotal_ = -1;
     double popStarted_ = -1.0;
     glm::vec3 popRest_{0.0f};
     glm::vec3 popScale_{1.0f};
