@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "engine/json/outside_json.h"
 #include "engine/log/log.h"
@@ -36,7 +37,22 @@ std::string AutomationDriver::HandleLine(const std::string& line) {
         return answerText(failure("a request line may hold at most " + std::to_string(kLineBytesMax) + " bytes"));
     OutsideJson request = ParseOutsideJson(line);
     if (!request.ok()) return answerText(failure("malformed JSON: " + request.error));
-    return answerText(Handle(request.value));
+    const std::string* outerLine = std::exchange(line_, &line);
+    const Json* outerRequest = std::exchange(lineRequest_, &request.value);
+    std::string answer = answerText(Handle(request.value));
+    line_ = outerLine;
+    lineRequest_ = outerRequest;
+    return answer;
+}
+
+nlohmann::ordered_json AutomationDriver::OrderedArg(const Json& request, const char* name) const {
+    const Json& value = Arg(request, name);
+    if (line_ && lineRequest_ == &request) {
+        // Parsed again, in order, only for the few commands that care.
+        OutsideOrderedJson written = ParseOutsideOrderedJson(*line_);
+        if (written.ok() && written.value.is_object() && written.value.contains(name)) return std::move(written.value[name]);
+    }
+    return nlohmann::ordered_json::parse(value.dump());
 }
 
 Json AutomationDriver::failure(const std::string& message) { return {{"ok", false}, {"error", message}}; }

@@ -54,12 +54,18 @@ public:
     Component* ResolveComponent(const Json& request) const;
     Json DescribeObject(const GameObject& o) const;
     static const Json& Arg(const Json& request, const char* name);
+    // The same member with the keys of its objects in the order the request line wrote them (a
+    // request handed in as Json has them sorted already).
+    nlohmann::ordered_json OrderedArg(const Json& request, const char* name) const;
     static Json failure(const std::string& message);
     static std::string answerText(const Json& answer);
 
 private:
     void addBuiltins();
     Engine& engine_;
+    // The line being answered, and the request parsed from it.
+    const std::string* line_ = nullptr;
+    const Json* lineRequest_ = nullptr;
     std::map<std::string, std::pair<std::string, Handler>> commands_;
 };
 

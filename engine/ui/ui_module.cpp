@@ -205,14 +205,8 @@ UiModule::UiModule(Engine& engine) : engine_(engine) {
                            const Json& path = AutomationDriver::Arg(request, "path");
                            if (!path.is_string()) throw AutomationError("\"path\" must be an object path");
                            const std::string p = path.get<std::string>();
-                           if (std::string problem = ClickProblem(p); !problem.empty()) throw AutomationError(problem);
-                           const ScreenPlacement at = PlacementOf(*engine_.world().FindByPath(p));
-                           const glm::vec2 c = at.rect.center();
-                           press(UiPointer::Down, c);
-                           engine_.StepFrames(1);
-                           press(UiPointer::Up, c);
-                           engine_.StepFrames(1);
-                           return {{"clicked", p}, {"x", c.x}, {"y", c.y}};
+                           const glm::vec2 at = clickButton(p);
+                           return {{"clicked", p}, {"x", at.x}, {"y", at.y}};
                        });
     driver->addCommand("ui", "the active buttons: path, label, screen rect [x,y,w,h], interactable, clickable",
                        [this](const Json&) -> Json {
@@ -432,6 +426,31 @@ bool UiModule::HandlePointer(UiPointer kind, float x, float y) {
     return false;
 }
 
+glm::vec2 UiModule::clickButton(const std::string& path) {
+    if (std::string problem = ClickProblem(path); !problem.empty()) throw AutomationError(problem);
+    GameObject& object = *engine_.world().FindByPath(path);
+    const Ref<Button> button(object.GetComponent<Button>());
+    const glm::vec2 pressedAt = PlacementOf(object).rect.center();
+    press(UiPointer::Down, pressedAt);
+    engine_.StepFrames(1);
+    // A card still scaling in moves its buttons: the finger stays on the one it pressed, as a
+    // player's would, and the release must land on it for the click to count.
+    const Button* held = button.get();
+    std::string missed;
+    glm::vec2 releasedAt = pressedAt;
+    if (!held || !held->isPressed()) {
+        missed = "'" + path + "' let go of the press before the release";
+    } else {
+        releasedAt = PlacementOf(*held->gameObject()).rect.center();
+        if (std::string problem = clickProblemOf(*held->gameObject(), path); !problem.empty())
+            missed = "the release missed: " + problem;
+    }
+    press(UiPointer::Up, releasedAt);
+    engine_.StepFrames(1);
+    if (!missed.empty()) throw AutomationError(missed);
+    return pressedAt;
+}
+
 void UiModule::press(UiPointer kind, glm::vec2 p) {
     // The way a mouse goes: through the input module's queue when there is one.
     if (auto* input = engine_.module<InputModule>(); input && input->uiHitTest) {
@@ -461,9 +480,14 @@ void UiModule::BuildDrawList(std::vector<UiDrawCommand>& out) {
 }
 
 std::string UiModule::ClickProblem(const std::string& path) const {
-    GameObject* o = engine_.world().FindByPath(path);
+    const GameObject* o = engine_.world().FindByPath(path);
     if (!o) return "no object at path '" + path + "'";
-    auto* button = o->GetComponent<Button>();
+    return clickProblemOf(*o, path);
+}
+
+std::string UiModule::clickProblemOf(const GameObject& object, const std::string& path) const {
+    const GameObject* o = &object;
+    const Button* button = o->GetComponent<Button>();
     if (!button) return "'" + path + "' is not a button";
     if (!o->activeInHierarchy()) return "'" + path + "' is hidden";
     if (!button->IsInteractable()) return "'" + path + "' is not interactable";

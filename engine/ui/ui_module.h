@@ -99,6 +99,10 @@ private:
     void layoutEverything(const std::vector<Canvas*>& canvases, glm::vec2 screen);
     void layoutDirtyRects(glm::vec2 screen);
     bool laidOutRoot(const Canvas* canvas) const;
+    // The click command: a press on the button's centre, and a frame later a release where the
+    // button is by then. Returns where it pressed; throws what kept the click from going in.
+    glm::vec2 clickButton(const std::string& path);
+    std::string clickProblemOf(const GameObject& object, const std::string& path) const;
     // A pointer report as the window would make it (the click command).
     void press(UiPointer kind, glm::vec2 p);
 

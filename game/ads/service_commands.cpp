@@ -48,14 +48,15 @@ void AddServiceCommands(engine::Engine& engine, engine::AutomationDriver& driver
     driver.addCommand("analytics", "{last:N?, event:name?}: the last analytics events (both back ends) and the events file",
                       [e](const engine::Json& r) { return analyticsAnswer(sdk::ServiceHub::Of(*e).analytics(), r); });
 
+    const engine::AutomationDriver* d = &driver;
     driver.addCommand("remote_config",
                       "{profile:{...}?}: the remote-configuration service's state; a profile changes its simulation",
-                      [e](const engine::Json& r) {
+                      [e, d](const engine::Json& r) {
                           sdk::RemoteConfigService& service = sdk::ServiceHub::Of(*e).remoteConfig();
-                          if (const engine::Json* patch = optionalObject(r, "profile")) {
-                              // Keep the order of the values as written.
-                              const auto ordered = nlohmann::ordered_json::parse(patch->dump());
-                              const std::vector<std::string> errors = service.applyProfile(ordered);
+                          if (optionalObject(r, "profile")) {
+                              // The values are handed out in the order written: a later key may
+                              // overwrite what an earlier one set.
+                              const std::vector<std::string> errors = service.applyProfile(d->OrderedArg(r, "profile"));
                               if (!errors.empty()) throw engine::AutomationError("profile not applied: " + game::core::JoinProblems(errors));
                           }
                           return engine::Json::parse(service.toJson().dump());

@@ -4,9 +4,7 @@
 
 #include <regex>
 #include <cstdio>
-#include <filesystem>
 
-#include <unistd.h>
 #include <functional>
 #include <sstream>
 
@@ -17,6 +15,7 @@
 #include "bot/level_bot.h"
 #include "game/play/level_builder.h"
 #include "tests/game/play/level_scene_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -69,16 +68,15 @@ TEST_F(AutoplayTest, ABrokenButtonIsAnErrorItPrintsAndCounts) {
 // The sixth completion's offer, on the real binary (its world has the ads for the video): the bot
 // plays the bowling through, says what it paid, and goes on to the next level.
 TEST(AutoplayBinaryTest, TakesTheBonusLevelAndPrintsItsReward) {
-    const std::string dir = ::testing::TempDir() + "tintoss-autoplay-bonus-" + std::to_string(::getpid());
-    std::filesystem::remove_all(dir);
-    const std::string cmd = std::string(TINTOSS_BINARY) + " --headless --autoplay 10 --env Factory --data-dir " + dir + " 2>/dev/null";
+    const ScratchFolder scratch("autoplay-bonus", ScratchFolder::Start::Absent);
+    const std::string cmd =
+        std::string(TINTOSS_BINARY) + " --headless --autoplay 10 --env Factory --data-dir " + scratch.path() + " 2>/dev/null";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string text;
     char line[4096];
     while (std::fgets(line, sizeof line, pipe)) text += line;
     EXPECT_EQ(::pclose(pipe), 0) << text;
-    std::filesystem::remove_all(dir);
     std::smatch bonus;
     ASSERT_TRUE(std::regex_search(text, bonus, std::regex(R"(\nbonus level: x([2-5]) \+(\d+) coins\nlevel Factory )"))) << text;
     EXPECT_EQ(std::stoi(bonus[2]), 20 * std::stoi(bonus[1])) << text;

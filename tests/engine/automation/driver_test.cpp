@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/automation/driver.h"
@@ -14,6 +12,7 @@
 #include "engine/object/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace engine;
 
@@ -98,8 +97,9 @@ TEST_F(DriverTest, StepsFindsAndEditsPrefs) {
 
 // The real binary, spoken to through a pipe.
 TEST(DriverBinaryTest, AnswersOverStdinAndStdout) {
-    const std::string dir = ::testing::TempDir() + "tintoss-driver-" + std::to_string(::getpid());
-    const std::string script = dir + ".in";
+    const ScratchFolder scratch("driver");
+    const std::string dir = scratch.path() + "/data";
+    const std::string script = scratch.path() + "/requests.in";
     {
         FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -121,8 +121,6 @@ TEST(DriverBinaryTest, AnswersOverStdinAndStdout) {
     EXPECT_EQ(answers[1]["frame"], 10);
     EXPECT_FALSE(answers[2]["ok"].get<bool>());
     EXPECT_TRUE(answers[3]["ok"].get<bool>());
-    std::filesystem::remove_all(dir);
-    std::remove(script.c_str());
 }
 
 TEST(CommandLineBinaryTest, BadFlagsPrintUsageAndExitTwo) {

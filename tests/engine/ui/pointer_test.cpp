@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -182,6 +184,64 @@ TEST_F(PointerScene, ClickCommandGoesThroughThePointer) {
         EXPECT_NE(answer.value("error", std::string()).find(r.says), std::string::npos) << answer.dump();
     }
     EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+}
+
+// Changes the scene from inside every frame, as a tween or a game script does.
+class PointerSceneScript : public Component {
+    TT_COMPONENT(PointerSceneScript)
+public:
+    std::function<void()> eachFrame;
+    void Update() override {
+        if (eachFrame) eachFrame();
+    }
+};
+
+TEST_F(PointerScene, ClickCommandReleasesOnTheButtonItPressed) {
+    // A clear card (it takes no presses) with its button off centre: while the card scales, the
+    // button moves more than its own half-size each frame.
+    GameObject& card = CreatePanel(*root, "Card", palette::kClear, Placement::Centre({0, 0}, {800, 1000}));
+    Button& ok = CreateButton(card, "Ok", "Ok", Placement::Centre({300, -400}, {100, 100}));
+    ok.onClick.AddListener([this] { clicks.push_back("Ok"); });
+    GameObject& cover = CreatePanel(*root, "Cover", palette::kDim);
+    cover.SetActive(false);
+    auto* script = engine.world().CreateObject("Script")->AddComponent<PointerSceneScript>();
+    float scale = 1.0f;
+    auto setScale = [&](float s) {
+        scale = s;
+        card.transform().setLocalScale({s, s, 1.0f});
+    };
+
+    struct Case {
+        const char* name;
+        float startScale;
+        std::function<void()> eachFrame;
+        const char* error;  // "" when the click goes in
+    } cases[] = {
+        {"a card at rest", 1.0f, nullptr, ""},
+        {"a card scaling in", 0.4f, [&] { setScale(std::min(1.0f, scale + 0.15f)); }, ""},
+        {"hidden while held", 1.0f, [&] { ok.gameObject()->SetActive(false); }, "'Canvas/Card/Ok' let go of the press"},
+        {"covered while held", 1.0f, [&] { cover.SetActive(true); },
+         "the release missed: 'Canvas/Card/Ok' is covered by 'Canvas/Cover'"},
+    };
+    for (const auto& c : cases) {
+        clicks.clear();
+        setScale(c.startScale);
+        engine.StepFrames(1);
+        script->eachFrame = c.eachFrame;
+        const Json answer = ask({{"cmd", "click"}, {"path", "Canvas/Card/Ok"}});
+        script->eachFrame = nullptr;
+        if (*c.error) {
+            EXPECT_FALSE(answer["ok"]) << c.name;
+            EXPECT_NE(answer.value("error", std::string()).find(c.error), std::string::npos) << c.name << ": " << answer.dump();
+            EXPECT_TRUE(clicks.empty()) << c.name;
+        } else {
+            EXPECT_TRUE(answer["ok"]) << c.name << ": " << answer.dump();
+            EXPECT_EQ(clicks, std::vector<std::string>{"Ok"}) << c.name;
+        }
+        EXPECT_FALSE(ui().pointerCaptured()) << c.name << ": the release was not sent";
+        ok.gameObject()->SetActive(true);
+        cover.SetActive(false);
+    }
 }
 
 TEST_F(PointerScene, UiCommandListsActiveButtons) {

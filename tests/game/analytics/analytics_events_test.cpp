@@ -1,9 +1,6 @@
 // What the analytics back ends receive, and what is remembered once per installation.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +15,7 @@
 #include "game/analytics/tovel_analysis_manager.h"
 #include "game/core/my_constants.h"
 #include "sdk/services/service_hub.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -25,15 +23,11 @@ class AnalyticsEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MyConstants::ResetToInitialValues();
-        dir = ::testing::TempDir() + "tintoss-analytics-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         start();
     }
     void TearDown() override {
         engine.reset();
         MyConstants::ResetToInitialValues();
-        std::filesystem::remove_all(dir);
     }
 
     // A run of the app on the installation in dir.
@@ -59,7 +53,8 @@ protected:
     }
     const sdk::AnalyticsEvent& last() { return events().back(); }
 
-    std::string dir;
+    ScratchFolder scratch{"analytics"};
+    const std::string dir = scratch.path();
     std::unique_ptr<engine::Engine> engine;
     AnalyticsManager* manager = nullptr;
 };

@@ -1,12 +1,12 @@
 // The purchaser over the store stand-in: refusals, reports, remove ads and its restore.
 #include "shop_fixture.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "game/economy/item_detail.h"
 #include "game/economy/store_module.h"
 #include "game/economy/store_setup.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ TEST_F(PurchasesTest, AReportForAnotherProductIsCompletedWithoutRunningTheAction
 }
 
 TEST_F(PurchasesTest, RemoveAdsBoughtOnTheSheetSwitchesAdsOffAndIsRestoredOnTheNextStart) {
-    const std::string receipts = ::testing::TempDir() + "tintoss-receipts-" + std::to_string(::getpid()) + ".json";
-    std::filesystem::remove(receipts);
+    const ScratchFolder scratch("receipts");
+    const std::string receipts = scratch.path() + "/receipts.json";
     store().setReceiptsFile(receipts);
     Purchaser* p = start();
     ASSERT_TRUE(p->BuyProductID(Purchaser::kRemoveAdsProduct, [] { AdConstants::disableAds(); }));
@@ -109,7 +109,6 @@ TEST_F(PurchasesTest, RemoveAdsBoughtOnTheSheetSwitchesAdsOffAndIsRestoredOnTheN
     EXPECT_TRUE(AdConstants::shouldDisplayAds());
     next.StepSeconds(1.0);
     EXPECT_FALSE(AdConstants::shouldDisplayAds()) << "the owned product came back after the store's start";
-    std::filesystem::remove(receipts);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Faulty screen files stop the game with the file, the place and the fault.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "game/content/screen_library.h"
 #include "game/scenes/scene_settings.h"
 #include "game/scenes/screen_types.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -184,8 +184,8 @@ TEST(ScreenFiles, FaultsOfManyFilesComeInFileOrder) {
 }
 
 TEST(ScreenFiles, ABadFolderStopsTheStartWithTheFileAndPlace) {
-    const std::string dir = ::testing::TempDir() + "tintoss-ui-" + std::to_string(::getpid());
-    std::filesystem::create_directories(dir);
+    const ScratchFolder scratch("ui");
+    const std::string& dir = scratch.path();
     std::filesystem::copy(ScreenLibrary::DefaultDirectory(), dir, std::filesystem::copy_options::overwrite_existing);
     {
         std::ofstream out(dir + "/extra.json");
@@ -200,7 +200,6 @@ TEST(ScreenFiles, ABadFolderStopsTheStartWithTheFileAndPlace) {
                   std::string::npos)
             << e.what();
     }
-    std::filesystem::remove_all(dir);
 }
 
 bool hasComponent(const game::content::WidgetSpec& w, const std::string& type) {
