@@ -55,8 +55,10 @@ void PhysicsWorld::setGravity(const glm::vec3& g) {
         return;
     }
     impl_->records.world.setGravity(toBt(g));
-    for (auto& b : impl_->records.bodies)
+    for (auto& b : impl_->records.bodies) {
+        impl_->structure.applyGravity(*b);
         if (b->inWorld && !b->kinematic) b->body->activate(true);
+    }
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {

@@ -24,6 +24,13 @@ constexpr float kSleepAngularSpeed = 0.5f;  // rad/s
 // within a few metres.
 constexpr float kRollingResistance = 0.02f;
 
+// Only round shapes roll; on a box the resistance adds solver rows for nothing.
+bool rolls(const BodySlot& b) {
+    for (const ColliderSlot* s : b.solids)
+        if (s->shape && s->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    return false;
+}
+
 bool wantsPhysics(const Collider& c) { return c.enabled() && c.gameObject() && c.gameObject()->activeInHierarchy(); }
 
 // The shape's pose in the frame of `frame` (the body's object).
@@ -243,6 +250,22 @@ void BodyStructure::assembleShape(BodySlot& b) {
     b.body->setCollisionShape(b.compound.get());
 }
 
+// Bullet pulls a resting body no more than a falling one, and lets it sleep, where a force
+// given every step would keep it awake.
+void BodyStructure::applyGravity(BodySlot& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    const btVector3 own = toBt(rb.ownPull());
+    if (rb.useGravity() && own.isZero()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(records_.world.getGravity());
+        return;
+    }
+    // Bullet would overwrite a gravity of our own with the world's.
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb.useGravity() ? records_.world.getGravity() + own : own);
+}
+
 void BodyStructure::applySettings(BodySlot& b) {
     Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
@@ -263,13 +286,7 @@ void BodyStructure::applySettings(BodySlot& b) {
     b.drag = rb.drag();
     b.angularDrag = rb.angularDrag();
     body.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
-    if (rb.useGravity()) {
-        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(records_.world.getGravity());
-    } else {
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(btVector3(0, 0, 0));
-    }
+    applyGravity(b);
     const int c = rb.constraints();
     auto freeUnless = [c](int flag) { return (c & flag) ? 0.0f : 1.0f; };
     body.setLinearFactor(btVector3(freeUnless(RigidbodyConstraints::FreezePositionX),
@@ -286,7 +303,7 @@ void BodyStructure::applySettings(BodySlot& b) {
     const Collider* material = b.solids.empty() ? nullptr : b.solids.front()->collider;
     body.setFriction(std::sqrt(material ? material->friction() : 0.6f));
     body.setRestitution(std::sqrt(material ? material->bounciness() : 0.0f));
-    body.setRollingFriction(kRollingResistance);
+    body.setRollingFriction(rolls(b) ? kRollingResistance : 0.0f);
 }
 
 }  // namespace engine

@@ -205,6 +205,15 @@ public:
     }
 
 protected:
+    // Bullet predicts the motion of every body, resting ones too (whose prediction nothing reads).
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
     void createPredictiveContacts(btScalar timeStep) override {
         manifolds_.listing = false;
         btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
