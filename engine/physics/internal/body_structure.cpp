@@ -24,13 +24,6 @@ constexpr float kSleepAngularSpeed = 0.5f;  // rad/s
 // within a few metres.
 constexpr float kRollingResistance = 0.02f;
 
-// Only round shapes roll; on a box the resistance adds solver rows for nothing.
-bool rolls(const BodySlot& b) {
-    for (const ColliderSlot* s : b.solids)
-        if (s->shape && s->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-    return false;
-}
-
 bool wantsPhysics(const Collider& c) { return c.enabled() && c.gameObject() && c.gameObject()->activeInHierarchy(); }
 
 // The shape's pose in the frame of `frame` (the body's object).
@@ -303,7 +296,7 @@ void BodyStructure::applySettings(BodySlot& b) {
     const Collider* material = b.solids.empty() ? nullptr : b.solids.front()->collider;
     body.setFriction(std::sqrt(material ? material->friction() : 0.6f));
     body.setRestitution(std::sqrt(material ? material->bounciness() : 0.0f));
-    body.setRollingFriction(rolls(b) ? kRollingResistance : 0.0f);
+    body.setRollingFriction(kRollingResistance);
 }
 
 }  // namespace engine
