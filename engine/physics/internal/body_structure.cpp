@@ -99,6 +99,7 @@ void BodyStructure::detach(ColliderSlot& s) {
 }
 
 void BodyStructure::takeOut(BodySlot& b) {
+    records_.releaseRiders(b);
     if (b.inWorld) {
         records_.wakeBodiesAround(*b.body);
         records_.world.removeRigidBody(b.body.get());
