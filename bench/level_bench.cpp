@@ -157,6 +157,8 @@ void BM_IdleSlowestFactoryLevel(benchmark::State& state) {
             scene.engine.StepSeconds(10.0);
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             const double speed = wall > 0.0 ? (scene.engine.clock().time() - before) / wall : 0.0;
+            // Every level's figure, for a closer look.
+            if (std::getenv("TINTOSS_BENCH_EACH_LEVEL")) std::fprintf(stderr, "idle level %d: %.0f\n", level, speed);
             if (slowestLevel < 0 || speed < slowest) {
                 slowest = speed;
                 slowestLevel = level;
