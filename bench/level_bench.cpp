@@ -141,6 +141,36 @@ void BM_IdleLevelSimulationSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleLevelSimulationSpeed)->Arg(1)->Arg(15)->Arg(21)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Every factory level standing idle: the slowest one is what the floor holds.
+void BM_IdleSlowestFactoryLevel(benchmark::State& state) {
+    LevelScene scene(0);
+    const int count = static_cast<int>(factoryLevels().size());
+    double slowest = 0.0;
+    int slowestLevel = -1;
+    for (auto _ : state) {
+        for (int level = 0; level < count; ++level) {
+            state.PauseTiming();
+            scene.load(level);
+            const double before = scene.engine.clock().time();
+            state.ResumeTiming();
+            const auto started = std::chrono::steady_clock::now();
+            scene.engine.StepSeconds(10.0);
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double speed = wall > 0.0 ? (scene.engine.clock().time() - before) / wall : 0.0;
+            // Every level's figure, for a closer look.
+            if (std::getenv("TINTOSS_BENCH_EACH_LEVEL")) std::fprintf(stderr, "idle level %d: %.0f\n", level, speed);
+            if (slowestLevel < 0 || speed < slowest) {
+                slowest = speed;
+                slowestLevel = level;
+            }
+        }
+    }
+    state.counters["sim_s_per_wall_s"] = slowest;
+    state.counters["level"] = slowestLevel;
+    state.counters["target"] = 3000.0;
+}
+BENCHMARK(BM_IdleSlowestFactoryLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_IdleMenuSimulationSpeed(benchmark::State& state) {
     MenuScene scene;
     measureSpeed(state, scene.engine, [] {}, [&] { scene.engine.StepSeconds(10.0); });

@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/physics/internal/body_structure.h"
+#include "engine/physics/internal/carried_riders.h"
 #include "engine/physics/internal/contact_tracker.h"
 #include "engine/physics/internal/physics_bookkeeping.h"
 #include "engine/physics/internal/physics_queries.h"
@@ -21,6 +22,7 @@ struct PhysicsWorld::Impl {
     PhysicsRecords records;
     BodyStructure structure{records};
     TransformSync sync{records, structure};
+    CarriedRiders riders{records, sync};
     ContactTracker contacts{records};
     PhysicsQueries queries{records, structure, sync};
     PhysicsBookkeeping bookkeeping{records, structure, sync, contacts};
@@ -29,11 +31,13 @@ struct PhysicsWorld::Impl {
         structure.flush();
         // The clock has counted this step already.
         sync.push(true, clock.fixedStepsDue());
+        riders.carry(dt);
         sync.applyPendingAndDrag(dt);
         records.world.stepSimulation(dt, 0, dt);
         ++records.steps;
         sync.pull();
         contacts.collect();
+        riders.findRiders(dt);
         contacts.deliver();
     }
 };
@@ -55,8 +59,11 @@ void PhysicsWorld::setGravity(const glm::vec3& g) {
         return;
     }
     impl_->records.world.setGravity(toBt(g));
-    for (auto& b : impl_->records.bodies)
+    while (!impl_->records.riderGroups.empty()) impl_->records.releaseGroup(impl_->records.riderGroups.back().get());
+    for (auto& b : impl_->records.bodies) {
+        impl_->structure.applyGravity(*b);
         if (b->inWorld && !b->kinematic) b->body->activate(true);
+    }
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {

@@ -26,6 +26,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       drag_(other.drag_),
       angularDrag_(other.angularDrag_),
       useGravity_(other.useGravity_),
+      ownPull_(other.ownPull_),
       isKinematic_(other.isKinematic_),
       constraints_(other.constraints_),
       detection_(other.detection_) {}
@@ -104,6 +105,12 @@ void Rigidbody::setAngularDrag(float angularDrag) {
 void Rigidbody::setUseGravity(bool on) {
     if (useGravity_ == on) return;
     useGravity_ = on;
+    settingsChanged();
+}
+
+void Rigidbody::setOwnPull(const glm::vec3& acceleration) {
+    if (acceleration == ownPull_ || !acceptVector(acceleration, "a pull")) return;
+    ownPull_ = acceleration;
     settingsChanged();
 }
 
@@ -220,6 +227,8 @@ void Rigidbody::reflect(Reflector<Rigidbody>& r) {
                std::function<void(R&, float)>([](R& b, float v) { b.setAngularDrag(v); }));
     r.property("useGravity", std::function<bool(const R&)>([](const R& b) { return b.useGravity(); }),
                std::function<void(R&, bool)>([](R& b, bool v) { b.setUseGravity(v); }));
+    r.property("ownPull", std::function<glm::vec3(const R&)>([](const R& b) { return b.ownPull(); }),
+               std::function<void(R&, glm::vec3)>([](R& b, glm::vec3 v) { b.setOwnPull(v); }));
     r.property("isKinematic", std::function<bool(const R&)>([](const R& b) { return b.isKinematic(); }),
                std::function<void(R&, bool)>([](R& b, bool v) { b.setIsKinematic(v); }));
     r.property("constraints", std::function<int(const R&)>([](const R& b) { return b.constraints(); }),

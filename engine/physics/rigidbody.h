@@ -60,6 +60,10 @@ public:
     void setAngularDrag(float angularDrag);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool on);
+    // A steady acceleration of the body's own (m/s^2), added to gravity (if used) every step.
+    // Like gravity it is no push from outside: a body resting under it still falls asleep.
+    glm::vec3 ownPull() const { return ownPull_; }
+    void setOwnPull(const glm::vec3& acceleration);
     // Moved only by MovePosition / MoveRotation or its transform; pushes, is never pushed.
     bool isKinematic() const { return isKinematic_; }
     void setIsKinematic(bool on);
@@ -124,6 +128,7 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
+    glm::vec3 ownPull_{0.0f};
     bool isKinematic_ = false;
     int constraints_ = RigidbodyConstraints::None;
     CollisionDetectionMode detection_ = CollisionDetectionMode::Continuous;

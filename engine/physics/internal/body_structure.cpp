@@ -99,6 +99,7 @@ void BodyStructure::detach(ColliderSlot& s) {
 }
 
 void BodyStructure::takeOut(BodySlot& b) {
+    records_.releaseRiders(b);
     if (b.inWorld) {
         records_.wakeBodiesAround(*b.body);
         records_.world.removeRigidBody(b.body.get());
@@ -243,6 +244,22 @@ void BodyStructure::assembleShape(BodySlot& b) {
     b.body->setCollisionShape(b.compound.get());
 }
 
+// Bullet pulls a resting body no more than a falling one, and lets it sleep, where a force
+// given every step would keep it awake.
+void BodyStructure::applyGravity(BodySlot& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    const btVector3 own = toBt(rb.ownPull());
+    if (rb.useGravity() && own.isZero()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(records_.world.getGravity());
+        return;
+    }
+    // Bullet would overwrite a gravity of our own with the world's.
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb.useGravity() ? records_.world.getGravity() + own : own);
+}
+
 void BodyStructure::applySettings(BodySlot& b) {
     Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
@@ -263,13 +280,7 @@ void BodyStructure::applySettings(BodySlot& b) {
     b.drag = rb.drag();
     b.angularDrag = rb.angularDrag();
     body.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
-    if (rb.useGravity()) {
-        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(records_.world.getGravity());
-    } else {
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(btVector3(0, 0, 0));
-    }
+    applyGravity(b);
     const int c = rb.constraints();
     auto freeUnless = [c](int flag) { return (c & flag) ? 0.0f : 1.0f; };
     body.setLinearFactor(btVector3(freeUnless(RigidbodyConstraints::FreezePositionX),

@@ -16,6 +16,8 @@ public:
     void detach(ColliderSlot& s);
     // Mass, inertia, flags, gravity, constraints, sweeping and material from the Rigidbody.
     void applySettings(BodySlot& b);
+    // The world's gravity (if the body uses it) plus the body's own pull.
+    void applyGravity(BodySlot& b);
     // The body the collider moves with: the nearest Rigidbody at or above its object.
     BodySlot* ownerBodyOf(const Collider& c) const;
 

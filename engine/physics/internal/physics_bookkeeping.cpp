@@ -33,6 +33,7 @@ BodySlot* PhysicsBookkeeping::addBody(Rigidbody& rb) {
 
 void PhysicsBookkeeping::removeBody(BodySlot* slot) {
     if (!slot) return;
+    records_.releaseRiders(*slot);
     PhysicsRecords& r = records_;
     r.structureChangedSinceContacts = true;
     if (slot->inWorld) {
@@ -61,6 +62,7 @@ void PhysicsBookkeeping::removeBody(BodySlot* slot) {
 
 void PhysicsBookkeeping::bodySettingsChanged(BodySlot* slot) {
     if (!slot) return;
+    records_.releaseRiders(*slot);
     if (slot->rigidbody->isKinematic() != slot->kinematic) {
         records_.markDirty(slot);
         return;
@@ -116,6 +118,7 @@ glm::vec3 PhysicsBookkeeping::velocity(const BodySlot* slot) const { return toGl
 
 void PhysicsBookkeeping::setVelocity(BodySlot* slot, const glm::vec3& v) {
     if (slot->rigidbody->isKinematic()) return;
+    records_.releaseRiders(*slot);
     slot->body->setLinearVelocity(toBt(v) * slot->body->getLinearFactor());
     slot->body->activate(true);
 }
@@ -126,6 +129,7 @@ glm::vec3 PhysicsBookkeeping::angularVelocity(const BodySlot* slot) const {
 
 void PhysicsBookkeeping::setAngularVelocity(BodySlot* slot, const glm::vec3& w) {
     if (slot->rigidbody->isKinematic()) return;
+    records_.releaseRiders(*slot);
     slot->body->setAngularVelocity(toBt(w) * slot->body->getAngularFactor());
     slot->body->activate(true);
 }
@@ -144,6 +148,7 @@ glm::quat PhysicsBookkeeping::bodyRotation(const BodySlot* slot) const {
 
 void PhysicsBookkeeping::teleport(BodySlot* slot, const std::optional<glm::vec3>& position,
                                   const std::optional<glm::quat>& rotation) {
+    records_.releaseRiders(*slot);
     Transform& t = slot->rigidbody->gameObject()->transform();
     if (position) t.setPosition(*position);
     if (rotation) t.setRotation(*rotation);
@@ -162,6 +167,7 @@ void PhysicsBookkeeping::teleport(BodySlot* slot, const std::optional<glm::vec3>
 
 void PhysicsBookkeeping::moveKinematic(BodySlot* slot, const std::optional<glm::vec3>& position,
                                        const std::optional<glm::quat>& rotation) {
+    if (!slot->kinematic) records_.releaseRiders(*slot);
     if (!slot->movePosition && !slot->moveRotation) records_.movers.push_back(slot);
     if (position) slot->movePosition = toBt(*position);
     if (rotation) slot->moveRotation = toBt(glm::normalize(*rotation));
@@ -169,6 +175,7 @@ void PhysicsBookkeeping::moveKinematic(BodySlot* slot, const std::optional<glm::
 
 void PhysicsBookkeeping::applyForce(BodySlot* slot, const glm::vec3& force, const glm::vec3& torque, ForceMode mode) {
     if (slot->rigidbody->isKinematic()) return;
+    records_.releaseRiders(*slot);
     btRigidBody& body = *slot->body;
     const btVector3 f = toBt(force);
     const btVector3 t = toBt(torque);
@@ -205,6 +212,7 @@ void PhysicsBookkeeping::queueForces(BodySlot& slot) {
 
 void PhysicsBookkeeping::sleep(BodySlot* slot) {
     if (slot->kinematic) return;
+    records_.releaseRiders(*slot);
     slot->body->setLinearVelocity(btVector3(0, 0, 0));
     slot->body->setAngularVelocity(btVector3(0, 0, 0));
     slot->body->setActivationState(ISLAND_SLEEPING);
@@ -212,6 +220,7 @@ void PhysicsBookkeeping::sleep(BodySlot* slot) {
 }
 
 void PhysicsBookkeeping::wakeUp(BodySlot* slot) {
+    records_.releaseRiders(*slot);
     if (!slot->kinematic) slot->body->activate(true);
 }
 

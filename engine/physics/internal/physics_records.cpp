@@ -29,6 +29,24 @@ std::string whereIs(const Component& c) {
     return where;
 }
 
+namespace {
+
+constexpr btScalar kPlacementDistance = 1.0f;  // m
+constexpr btScalar kPlacementAngle = 1.6f;     // rad, about a quarter turn
+
+}  // namespace
+
+bool isPlacementJump(const btTransform& from, const btTransform& to) {
+    if ((to.getOrigin() - from.getOrigin()).length2() > kPlacementDistance * kPlacementDistance) return true;
+    return from.getRotation().angleShortestPath(to.getRotation()) > kPlacementAngle;
+}
+
+BodySlot* bodyBehind(const btCollisionObject& o) {
+    if (!o.getUserPointer()) return nullptr;
+    if (btRigidBody::upcast(&o)) return static_cast<BodySlot*>(o.getUserPointer());
+    return static_cast<ColliderSlot*>(o.getUserPointer())->owner;
+}
+
 btVector3 angularChange(const btRigidBody& body, const btVector3& torque) {
     const btMatrix3x3& r = body.getWorldTransform().getBasis();
     const btVector3 local = r.transpose() * torque;
@@ -74,6 +92,13 @@ bool restingTriggerPair(const btCollisionObject& a, const btCollisionObject& b, 
 void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                          const btDispatcherInfo& info) {
     const auto& d = static_cast<const ManifoldDispatcher&>(dispatcher);
+    if (d.records && !d.records->riderGroups.empty()) {
+        const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (PhysicsRecords::carriedTogether(a, b)) return;
+        d.records->releaseIfCarried(a);
+        d.records->releaseIfCarried(b);
+    }
     // A pair met for the first time is always looked at.
     if (pair.m_algorithm && d.steps) {
         const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -114,6 +139,7 @@ PhysicsRecords::PhysicsRecords() {
     // We update the bounds of static objects ourselves when they move.
     world.setForceUpdateAllAabbs(false);
     dispatcher.steps = &steps;
+    dispatcher.records = this;
     dispatcher.setNearCallback(physics_detail::nearCallbackSkippingRestingTriggers);
 }
 
@@ -154,6 +180,7 @@ void PhysicsRecords::wakeBodiesAround(const btCollisionObject& object) {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (auto* body = btRigidBody::upcast(o)) {
+                records->releaseIfCarried(*body);
                 if (!body->isStaticOrKinematicObject()) body->activate(true);
             } else if (auto* s = static_cast<ColliderSlot*>(o->getUserPointer()); s && s->trigger && s->owner) {
                 records->wakeTrigger(*s);
@@ -167,6 +194,51 @@ void PhysicsRecords::wakeBodiesAround(const btCollisionObject& object) {
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     const btVector3 slack(0.05f, 0.05f, 0.05f);
     broadphase.aabbTest(lo - slack, hi + slack, waker);
+}
+
+void PhysicsRecords::releaseGroup(RiderGroup* g) {
+    for (BodySlot* r : g->riders) {
+        r->carriedIn = nullptr;
+        r->ridingOn = nullptr;
+        r->ridingSince = -1;
+        if (!r->inWorld) continue;
+        // Back in the simulation with the motion it was carried with.
+        btRigidBody& body = *r->body;
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        r->awakeForStep = steps + 1;
+        r->preStepVelocity = body.getLinearVelocity();
+        body.setUserIndex(physics_detail::stepMark(steps + 1));
+    }
+    std::erase_if(riderGroups, [g](const std::unique_ptr<RiderGroup>& x) { return x.get() == g; });
+}
+
+void PhysicsRecords::releaseRiders(const BodySlot& b) {
+    if (riderGroups.empty()) return;
+    if (b.carriedIn) releaseGroup(b.carriedIn);
+    for (std::size_t i = 0; i < riderGroups.size();) {
+        if (riderGroups[i]->carrier == &b) {
+            releaseGroup(riderGroups[i].get());
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool PhysicsRecords::carriedTogether(const btCollisionObject& a, const btCollisionObject& b) {
+    const BodySlot* x = physics_detail::bodyBehind(a);
+    const BodySlot* y = physics_detail::bodyBehind(b);
+    if (!x || !y) return false;
+    const RiderGroup* g = x->carriedIn ? x->carriedIn : y->carriedIn;
+    if (!g) return false;
+    const auto inGroup = [g](const BodySlot* s) { return s == g->carrier || s->carriedIn == g; };
+    return inGroup(x) && inGroup(y);
+}
+
+void PhysicsRecords::releaseIfCarried(const btCollisionObject& o) {
+    if (riderGroups.empty()) return;
+    if (const BodySlot* b = physics_detail::bodyBehind(o); b && b->carriedIn) releaseGroup(b->carriedIn);
 }
 
 }  // namespace engine

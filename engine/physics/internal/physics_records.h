@@ -25,6 +25,7 @@ class Rigidbody;
 struct BodySlot;
 struct ColliderSlot;
 struct ContactPair;
+struct PhysicsRecords;
 
 // The Bullet manifolds a body or trigger takes part in, kept as Bullet makes and drops them, so
 // the contacts of a step are read from what is awake instead of from every manifold.
@@ -84,6 +85,16 @@ inline btTransform poseOf(const glm::vec3& position, const glm::quat& rotation) 
 // Changes whenever the object or one of its parents moved, turned, rescaled or was reparented.
 std::uint64_t signatureOf(const GameObject* o, const GameObject* stopAt = nullptr);
 
+// A move this large within one frame is a placement (a respawn, a reset), made at once.
+bool isPlacementJump(const btTransform& from, const btTransform& to);
+
+// The body a Bullet object belongs to: a rigid body's own, or the one a trigger follows.
+BodySlot* bodyBehind(const btCollisionObject& o);
+
+// Bullet's user index of a body keeps the step it was last found awake at the start of. Only
+// compared for equality with the current step, so the wrap after 2^32 steps is harmless.
+inline int stepMark(long long step) { return static_cast<int>(static_cast<std::uint32_t>(step)); }
+
 // The component's object for a warning.
 std::string whereIs(const Component& c);
 
@@ -125,6 +136,8 @@ struct ColliderSlot {
     bool dirty = false;
 };
 
+struct RiderGroup;
+
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
     GameObject* object = nullptr;  // the rigidbody's, read here by the pass over every body
@@ -147,6 +160,11 @@ struct BodySlot {
     std::optional<btQuaternion> moveRotation;
     // The rigidbody's drag, as last applied: read for every awake body each step.
     float drag = 0.0f, angularDrag = 0.0f;
+    // Resting on a kinematic body: carried along asleep (see CarriedRiders), or at rest on
+    // `ridingOn` since `ridingSince` (up to the step `ridingSeen`).
+    RiderGroup* carriedIn = nullptr;
+    const BodySlot* ridingOn = nullptr;
+    long long ridingSince = -1, ridingSeen = -1;
     // Kinematic bodies: as for statics (Bullet keeps the last step's pose in the interpolation
     // transform and derives the velocity from it).
     bool gliding = false;
@@ -185,6 +203,8 @@ public:
     bool listing = true;
     // The steps done so far, for the pairs of resting triggers.
     const long long* steps = nullptr;
+    // For the bodies carried asleep.
+    PhysicsRecords* records = nullptr;
 };
 
 // A trigger on a body that has not moved, with something that rests too: the pair's manifold
@@ -205,6 +225,15 @@ public:
     }
 
 protected:
+    // Bullet predicts the motion of every body, resting ones too (whose prediction nothing reads).
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
     void createPredictiveContacts(btScalar timeStep) override {
         manifolds_.listing = false;
         btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
@@ -216,6 +245,14 @@ private:
 };
 
 }  // namespace physics_detail
+
+// Dynamic bodies at rest on a kinematic body, and on each other, that it carries along asleep:
+// Bullet neither simulates them nor looks at their pairs with the carrier or with each other.
+struct RiderGroup {
+    BodySlot* carrier = nullptr;
+    btTransform carrierPose;  // when the riders were last moved
+    std::vector<BodySlot*> riders;
+};
 
 struct PhysicsRecords {
     PhysicsRecords();
@@ -254,6 +291,15 @@ struct PhysicsRecords {
     void wakeBodiesAround(const btCollisionObject& object);
     // A trigger on a body that moved: its pairs are looked at in the next step.
     void wakeTrigger(ColliderSlot& s) { s.movedUntilStep = steps + 1; }
+    std::vector<std::unique_ptr<RiderGroup>> riderGroups;
+    // The body is carried, or carries: its riders go back to the simulation, moving as they
+    // were carried.
+    void releaseRiders(const BodySlot& b);
+    void releaseGroup(RiderGroup* g);
+    // Two objects carried together (or one carrying the other): their pair cannot change.
+    static bool carriedTogether(const btCollisionObject& a, const btCollisionObject& b);
+    // A rider's pair with anything else: the rider is back in the simulation.
+    void releaseIfCarried(const btCollisionObject& o);
 };
 
 }  // namespace engine

@@ -15,20 +15,6 @@ using namespace physics_detail;
 
 namespace {
 
-// The step a body was last found awake at the start of, kept in Bullet's user index of the body.
-// Only compared for equality with the current step, so the wrap after 2^32 steps is harmless.
-int stepMark(long long step) { return static_cast<int>(static_cast<std::uint32_t>(step)); }
-
-// A move this large within one frame is a placement (a respawn, a reset), made at once and,
-// for a kinematic body, without the speed it would take to get there in one step.
-constexpr btScalar kPlacementDistance = 1.0f;  // m
-constexpr btScalar kPlacementAngle = 1.6f;     // rad, about a quarter turn
-
-bool isPlacementJump(const btTransform& from, const btTransform& to) {
-    if ((to.getOrigin() - from.getOrigin()).length2() > kPlacementDistance * kPlacementDistance) return true;
-    return from.getRotation().angleShortestPath(to.getRotation()) > kPlacementAngle;
-}
-
 // This step's share of the way still left: the frame's remaining steps each take the same.
 btTransform glideShare(const btTransform& from, const btTransform& to, int stepsLeft) {
     if (stepsLeft <= 0) return to;
@@ -109,6 +95,8 @@ void TransformSync::pushBody(BodySlot& b, GameObject& go, bool beforeStep, int s
     } else {
         b.signature = sig;
         b.gliding = false;
+        // Moved by game code: a rider is on its own again (a carrier carries on).
+        if (!b.kinematic) records_.releaseRiders(b);
         if (shapeScaleChanged(b)) {
             for (ColliderSlot* s : b.solids) records_.markDirty(s);
             for (ColliderSlot* s : b.triggers) records_.markDirty(s);

@@ -13,8 +13,11 @@ void Float::Start() {
                           engine().random().Range(0.0f, 1.0f) < 0.5f);
 }
 
-void Float::Update() {
-    const double time = engine().clock().time();
+void Float::Update() { placeAt(engine().clock().time()); }
+
+void Float::FixedUpdate() { placeAt(engine().clock().fixedTime()); }
+
+void Float::placeAt(double time) {
     glm::vec3 p = transform().position();
     p.y = OriginalPosition +
           Height * static_cast<float>(std::sin((time + Phase) * Speed)) * 0.5f;

@@ -16,11 +16,15 @@ void GravityCustom::FixedUpdate() {
     if (!stopForAWhile || !rigidbody) return;
     rigidbody->setIsKinematic(false);
     rigidbody->setUseGravity(false);
-    if (!useGravity) return;
+    if (!useGravity) {
+        rigidbody->setOwnPull(glm::vec3(0.0f));
+        return;
+    }
     const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(engine());
     const glm::vec3 gravity = physics ? physics->gravity() : glm::vec3(0.0f, engine::PhysicsWorld::kDefaultGravityY, 0.0f);
-    const float mass = rigidbody->mass();
-    rigidbody->AddForce(gravity * mass * mass * speed);
+    // The force g * m * m * speed, given as the pull it makes (g * m * speed): a crate that
+    // landed can rest.
+    rigidbody->setOwnPull(gravity * rigidbody->mass() * speed);
 }
 
 void GravityCustom::Stop() {

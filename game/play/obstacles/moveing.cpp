@@ -13,8 +13,11 @@ void Moveing::Start() {
                           engine().random().Range(0.0f, 1.0f) < 0.5f);
 }
 
-void Moveing::Update() {
-    const double time = engine().clock().time();
+void Moveing::Update() { placeAt(engine().clock().time()); }
+
+void Moveing::FixedUpdate() { placeAt(engine().clock().fixedTime()); }
+
+void Moveing::placeAt(double time) {
     glm::vec3 p = transform().position();
     p.x = OriginalPosition + Width * static_cast<float>(std::sin((time + Phase) * Speed)) * 0.5f;
     transform().setPosition(p);

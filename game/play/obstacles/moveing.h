@@ -23,6 +23,12 @@ public:
         return phase;
     }
     void Update() override;
+    // Each physics step too, at the step's time: what rides on it sees a steady motion, not
+    // the jumps of frames that fall between steps.
+    void FixedUpdate() override;
 
     static void reflect(engine::Reflector<Moveing>& r);
+
+private:
+    void placeAt(double time);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,6 +77,25 @@ public:
     void FixedUpdate() override {
         RaycastHit hit;
         faces.push_back(Physics::Raycast(Ray{{-10, 0.5f, 0}, {1, 0, 0}}, hit, 100.0f) ? hit.point.x : -100.0f);
+    }
+};
+
+// Slides its object sideways at every physics step, by a sine of the step's time.
+class StepSlider : public Component {
+    TT_COMPONENT(StepSlider)
+public:
+    float width = 1.0f;
+    float speed = 1.72f;
+    float originX = 0.0f;
+
+    void Start() override { originX = transform().position().x; }
+    void FixedUpdate() override {
+        glm::vec3 p = transform().position();
+        p.x = originX + width * 0.5f * std::sin(static_cast<float>(engine().clock().fixedTime()) * speed);
+        transform().setPosition(p);
+    }
+    float velocityNow() const {
+        return width * 0.5f * speed * std::cos(static_cast<float>(engine().clock().fixedTime()) * speed);
     }
 };
 
@@ -203,6 +223,95 @@ TEST_F(MovingSupport, AKinematicStandPutElsewhereDoesNotFlingWhatItHits) {
 
 INSTANTIATE_TEST_SUITE_P(Supports, PlacedAtOnce, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Kinematic" : "Static"); });
+
+// Cans at rest on a stand that slides steadily: carried along asleep, and back in the
+// simulation as soon as anything but the stand and each other concerns them.
+class CarriedAsleep : public MovingSupport {
+protected:
+    void SetUp() override {
+        staticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+        stand = kinematicBox("stand", {0, 1.95f, 0}, {0.9f, 0.1f, 0.5f});
+        slider = stand->AddComponent<StepSlider>();
+        cans = {can("left", {-0.125f, 2.0f + kCanHeight / 2, 0}), can("right", {0.125f, 2.0f + kCanHeight / 2, 0}),
+                can("top", {0.0f, 2.0f + kCanHeight * 1.5f + 0.005f, 0})};
+        frames(60, 3.0);
+    }
+    GameObject* stand = nullptr;
+    StepSlider* slider = nullptr;
+    std::vector<GameObject*> cans;
+};
+
+TEST_F(CarriedAsleep, CansRidingASteadyStandSleepAndGoWithIt) {
+    std::vector<float> offsets;
+    for (GameObject* c : cans) {
+        EXPECT_TRUE(body(c).IsSleeping()) << c->name();
+        offsets.push_back(c->transform().position().x - stand->transform().position().x);
+    }
+    for (int i = 0; i < 40; ++i) {
+        step();
+        for (std::size_t k = 0; k < cans.size(); ++k) {
+            ASSERT_NEAR(cans[k]->transform().position().x - stand->transform().position().x, offsets[k], 1e-4f)
+                << cans[k]->name() << " step " << i;
+            ASSERT_NEAR(body(cans[k]).velocity().x, slider->velocityNow(), 0.02f) << cans[k]->name() << " step " << i;
+        }
+    }
+}
+
+struct WakeCase {
+    const char* name;
+    std::function<void(CarriedAsleep&, GameObject* top)> act;
+    // Checked 0.3 s later, against where the top can was.
+    std::function<bool(GameObject* top, const glm::vec3& was)> moved;
+};
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+
+class CarriedWake : public CarriedAsleep, public ::testing::WithParamInterface<WakeCase> {
+public:
+    GameObject* standOf() { return stand; }
+    GameObject* throwBall(const glm::vec3& at, const glm::vec3& velocity) {
+        GameObject* b = ball("ball", at);
+        body(b).setVelocity(velocity);
+        return b;
+    }
+};
+
+TEST_P(CarriedWake, AnythingElseSetsThemFree) {
+    GameObject* top = cans[2];
+    ASSERT_TRUE(body(top).IsSleeping());
+    const glm::vec3 was = top->transform().position();
+    GetParam().act(*this, top);
+    frames(60, 0.3);
+    EXPECT_TRUE(GetParam().moved(top, was)) << top->transform().position().x << " " << top->transform().position().y
+                                            << " " << top->transform().position().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MovingSupport, CarriedWake,
+    ::testing::Values(
+        WakeCase{"a velocity given", [](CarriedAsleep&, GameObject* top) { (*top->GetComponent<Rigidbody>()).setVelocity({0, 2, 0}); },
+                 [](GameObject* top, const glm::vec3& was) { return top->transform().position().y > was.y + 0.1f; }},
+        WakeCase{"a push", [](CarriedAsleep&, GameObject* top) {
+                     (*top->GetComponent<Rigidbody>()).AddForce({0, 0, 0.5f}, ForceMode::Impulse);
+                 },
+                 [](GameObject* top, const glm::vec3& was) { return top->transform().position().z > was.z + 0.1f; }},
+        WakeCase{"put elsewhere by game code",
+                 [](CarriedAsleep&, GameObject* top) { top->transform().setPosition({3, 1, 0}); },
+                 [](GameObject* top, const glm::vec3&) { return top->transform().position().y < 0.9f; }},
+        WakeCase{"the stand gone",
+                 [](CarriedAsleep& s, GameObject*) { Destroy(static_cast<CarriedWake&>(s).standOf()); },
+                 [](GameObject* top, const glm::vec3& was) { return top->transform().position().y < was.y - 0.1f; }},
+        WakeCase{"a ball thrown at them",
+                 [](CarriedAsleep& s, GameObject* top) {
+                     const glm::vec3 at = top->transform().position();
+                     static_cast<CarriedWake&>(s).throwBall(at + glm::vec3(0, 0, -1.0f), {0, 1.2f, 8});
+                 },
+                 [](GameObject* top, const glm::vec3& was) { return top->transform().position().z > was.z + 0.1f; }}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace physics_test

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "engine/physics/capsule_collider.h"
 #include "physics_scene.h"
@@ -224,6 +225,65 @@ TEST_F(PhysicsScene, GravityIsSettableAndOnlyPullsBodiesThatUseIt) {
     body(floating).setUseGravity(true);
     step();
     EXPECT_NEAR(body(floating).velocity().y, -2 * kStep, 1e-4f);
+}
+
+struct PullCase {
+    const char* name;
+    bool useGravity;
+    glm::vec3 pull;
+    glm::vec3 expectedAcceleration;  // under the test's gravity of (0, -2, 0)
+};
+void PrintTo(const PullCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnPull : public PhysicsScene, public ::testing::WithParamInterface<PullCase> {};
+
+TEST_P(OwnPull, AddsToGravityOrStandsAlone) {
+    const PullCase& c = GetParam();
+    physics().setGravity({0, -2, 0});
+    GameObject* o = ball("ball", {0, 10, 0});
+    body(o).setAngularDrag(0.0f);
+    body(o).setUseGravity(c.useGravity);
+    body(o).setOwnPull(c.pull);
+    step(10);
+    expectNear(body(o).velocity(), c.expectedAcceleration * (10 * kStep));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rigidbody, OwnPull,
+    ::testing::Values(PullCase{"pull alone", false, {0, -0.5f, 0}, {0, -0.5f, 0}},
+                      PullCase{"pull and gravity", true, {1, -0.5f, 0}, {1, -2.5f, 0}},
+                      PullCase{"no pull, no gravity", false, {0, 0, 0}, {0, 0, 0}},
+                      PullCase{"gravity alone", true, {0, 0, 0}, {0, -2, 0}}));
+
+TEST_F(PhysicsScene, AnOwnPullFollowsAGravityChangeAndGoesWithTheClone) {
+    GameObject* o = ball("ball", {0, 10, 0});
+    body(o).setAngularDrag(0.0f);
+    body(o).setOwnPull({0, -1, 0});
+    GameObject* copy = Instantiate(*o, glm::vec3(3, 10, 0), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(body(copy).ownPull(), glm::vec3(0, -1, 0));
+    physics().setGravity({0, -3, 0});
+    step(10);
+    EXPECT_NEAR(body(o).velocity().y, -4 * 10 * kStep, 1e-4f);
+    EXPECT_NEAR(body(copy).velocity().y, -4 * 10 * kStep, 1e-4f);
+}
+
+// A steady pull is no push: what lands under it comes to rest and sleeps, as under gravity.
+TEST_F(PhysicsScene, ABodyRestingUnderItsOwnPullFallsAsleep) {
+    staticBox("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* crate = world().CreateObject("crate");
+    crate->transform().setPosition({0, 0.5f, 0});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->setMass(0.2f);
+    rb->setUseGravity(false);
+    rb->setOwnPull({0, -0.6f, 0});
+    crate->AddComponent<BoxCollider>(glm::vec3(0.5f));
+    step(200);
+    EXPECT_NEAR(crate->transform().position().y, 0.25f, 0.02f);
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->setOwnPull({0.5f, -0.6f, 0});
+    EXPECT_FALSE(rb->IsSleeping()) << "a changed pull wakes the body";
+    step(10);
+    EXPECT_GT(crate->transform().position().x, 0.0f);
 }
 
 TEST_F(PhysicsScene, KinematicBodyPushesButIsNotPushed) {

@@ -8,6 +8,8 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime/engine.h"
 #include "game/play/obstacles/auto_move_and_rotate_around.h"
 #include "game/play/obstacles/destroy.h"
@@ -50,6 +52,33 @@ TEST_F(MoversTest, FloatAndMoveingSwingHalfTheirSizeEachWay) {
     EXPECT_NEAR(yMin, 1.9f, 2e-3);
     EXPECT_NEAR(xMax, 1.1f, 2e-3);
     EXPECT_NEAR(xMin, 0.9f, 2e-3);
+}
+
+// The physics sees a slider at each step where the step's time has it: the stand moves at its
+// true speed in every step, not by the one or two frames that happened to fall between steps.
+TEST_F(MoversTest, AKinematicSliderMovesAtItsSpeedInEveryPhysicsStep) {
+    for (const double fps : {60.0, 45.0, 15.0}) {
+        engine::Engine e;
+        auto* stand = e.world().CreateObject("stand");
+        stand->transform().setPosition({0, 1, 0});
+        stand->AddComponent<engine::BoxCollider>(glm::vec3(0.9f, 0.1f, 0.5f));
+        auto* body = stand->AddComponent<engine::Rigidbody>();
+        body->setIsKinematic(true);
+        auto* slide = stand->AddComponent<Moveing>();
+        slide->Width = 1.0f;
+        slide->Speed = 1.72f;
+        for (int i = 0; i < static_cast<int>(fps); ++i) e.Frame(1.0 / fps);
+        const float step = e.clock().fixedDeltaTime();
+        for (int i = 0; i < static_cast<int>(fps); ++i) {
+            const auto before = static_cast<long long>(e.clock().fixedTime() / step + 0.5);
+            e.Frame(1.0 / fps);
+            if (static_cast<long long>(e.clock().fixedTime() / step + 0.5) == before) continue;
+            // The mean speed over the last step.
+            const double t = e.clock().fixedTime() - step / 2 + slide->Phase;
+            const float expected = static_cast<float>(0.5 * slide->Width * slide->Speed * std::cos(t * slide->Speed));
+            ASSERT_NEAR(body->velocity().x, expected, 0.01f) << fps << " fps, frame " << i;
+        }
+    }
 }
 
 TEST_F(MoversTest, AutoMoveReversesItsTurnAtFourThenEveryTwoSeconds) {
