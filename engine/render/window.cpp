@@ -22,6 +22,10 @@ constexpr const char* kOffscreenDriver = "offscreen";
 // for whoever starts video next.
 bool startVideo(bool offscreen) {
     const auto lock = lockSdlStartUp();
+    // ImGui's SDL back end sets this when the UI layer starts, perhaps while the sound device
+    // starts on another thread; SDL's hints have no lock, and setting the value they already
+    // hold changes nothing another thread reads.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!offscreen) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::error(std::string("window: SDL video does not start: ") + SDL_GetError());
