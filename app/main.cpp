@@ -124,10 +124,13 @@ int main(int argc, char** argv) {
 
     // The window layer is loaded only for a windowed run; without it the game runs headless.
     std::unique_ptr<app::WindowModule> window;
+    std::shared_ptr<engine::WindowStart> windowStart;
     if (!cmd.headless) {
         std::string error;
         window = app::WindowModule::Load(error);
         if (!window) std::cerr << "tintoss: " << error << "; running headless\n";
+        // The window's slow opening runs while the game below gets ready.
+        if (window && !cmd.automation) windowStart = window->entry().beginWindow();
     }
 
     engine::EngineOptions options;
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!window) return runHeadless(engine, cmd);
-    const int windowed = window->entry().runWindowApp(engine, cmd, [&engine] { StartGame(engine); });
+    const int windowed = window->entry().runWindowApp(engine, cmd, [&engine] { StartGame(engine); }, windowStart);
     if (windowed != engine::kWindowUnavailable) return windowed;
     std::cerr << "tintoss: no window could be opened; running headless\n";
     return runHeadless(engine, cmd);

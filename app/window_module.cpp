@@ -28,7 +28,7 @@ std::unique_ptr<WindowModule> WindowModule::Load(std::string& error) {
     }
     const auto entryOf = reinterpret_cast<WindowEntryFunction>(::dlsym(handle, kWindowEntryName));
     const WindowEntry* entry = entryOf ? entryOf() : nullptr;
-    if (!entry || entry->version != kWindowEntryVersion || entry->size != sizeof(WindowEntry) || !entry->runWindowApp ||
+    if (!entry || entry->version != kWindowEntryVersion || entry->size != sizeof(WindowEntry) || !entry->beginWindow || !entry->runWindowApp ||
         !entry->openAudioDevice) {
         error = "the window module " + path.string() + " is from another build of tintoss";
         ::dlclose(handle);

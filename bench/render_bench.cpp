@@ -1,12 +1,16 @@
-// What the window costs: the UI's draw data for 500 widgets, and a level-sized frame (40 cans,
+// What the window costs: the UI's draw data for 500 widgets, a level-sized frame (40 cans,
 // a table, 4 balls, a HUD) through the bridges and the renderer, at rest and with the can wall
-// knocked over again and again, with and without shadows. Frames are drawn offscreen (SDL's
+// knocked over again and again, with and without shadows, and the real game's first frame
+// after exec. Frames are drawn offscreen (SDL's
 // offscreen driver; run under xvfb-run when it has no GL), usually on Mesa's software renderer
 // here: the 60 fps budget is for a machine with a GPU.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <ctime>
 #include <cstdio>
 #include <functional>
@@ -407,6 +411,83 @@ BENCHMARK(BM_ShadowPassCost)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(12 * kTumbleFrames)
     ->UseRealTime();
+
+// The real game, windowed on a fresh data folder (a first run), from exec to the log line its
+// window writes after the first frame; its stderr comes through a pipe and the rest is thrown away.
+class WindowedGame {
+public:
+    explicit WindowedGame(const std::string& dataDir) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(pipeEnds[1], 2);
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+            if (std::FILE* sink = std::freopen("/dev/null", "w", stdout)) (void)sink;
+            ::execl(TINTOSS_BINARY, TINTOSS_BINARY, "--data-dir", dataDir.c_str(), "--quit-after", "0", nullptr);
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        log_ = ::fdopen(pipeEnds[0], "r");
+    }
+    ~WindowedGame() {
+        if (log_) {
+            char line[4096];
+            while (std::fgets(line, sizeof line, log_)) {}  // up to its exit
+            std::fclose(log_);
+        }
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    // The window's own account of its start; empty when the game ended without a window.
+    std::string firstFrameLine() {
+        char line[4096];
+        while (log_ && std::fgets(line, sizeof line, log_)) {
+            if (std::string(line).find("window: first frame after") != std::string::npos) return line;
+        }
+        return {};
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::FILE* log_ = nullptr;
+};
+
+// The window says how long its own parts took; here from exec, which includes loading the
+// program and the game's start beside the window's.
+void BM_WindowedFirstFrame(benchmark::State& state) {
+    std::vector<double> fromExec;
+    std::string breakdown;
+    int run = 0;
+    for (auto _ : state) {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("tintoss-bench-first-frame-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(run++));
+        const auto start = std::chrono::steady_clock::now();
+        std::string line;
+        {
+            WindowedGame game(dir.string());
+            line = game.firstFrameLine();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(seconds);
+            fromExec.push_back(seconds * 1e3);
+        }
+        std::filesystem::remove_all(dir);
+        if (line.empty()) {
+            state.SkipWithError("the game opened no window (no display? run under xvfb-run)");
+            return;
+        }
+        breakdown = line;
+    }
+    state.counters["first_frame_ms"] = median(fromExec);
+    state.counters["fastest_ms"] = *std::min_element(fromExec.begin(), fromExec.end());
+    const auto at = breakdown.find("first frame after");
+    state.SetLabel(at == std::string::npos ? breakdown : breakdown.substr(at, breakdown.find_last_not_of('\n') - at + 1));
+}
+BENCHMARK(BM_WindowedFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(11)->UseManualTime();
 
 }  // namespace
 

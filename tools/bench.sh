@@ -46,6 +46,7 @@ HEADLINES = [
     ("BM_ShadowPassCost/moving:0", "x_no_shadow", "shadow pass cost, at rest, x of no-shadow frame", 1.33, False),
     ("BM_ShadowPassCost/moving:1", "x_no_shadow", "shadow pass cost, moving, x of no-shadow frame", 1.33, False),
     ("BM_StartupHeadlessToMenu", "to_menu_ms", "start-up headless to the menu, ms", 20, False),
+    ("BM_WindowedFirstFrame", "first_frame_ms", "windowed first frame after exec, ms", 400, False),
     ("BM_LoadScreensAndSceneSettings", "real_time", "start-up check of the screens, us", None, False),
     ("BM_LoadLevelLibrary", "real_time", "start-up check of the level lists, us", None, False),
 ]

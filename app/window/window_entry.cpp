@@ -3,15 +3,18 @@
 
 #include "engine/render/sdl_audio_output.h"
 #include "engine/render/window_app.h"
+#include "engine/render/window_start.h"
 
 namespace {
 
 std::shared_ptr<engine::AudioOutput> openWindowAudio(const engine::ClipBank& bank) {
-    return engine::openSdlAudioOutput(bank);
+    return engine::openSdlAudioOutputInBackground(bank);
 }
 
-constexpr app::WindowEntry kEntry{app::kWindowEntryVersion, sizeof(app::WindowEntry), &engine::RunWindowApp,
-                                  &openWindowAudio};
+std::shared_ptr<engine::WindowStart> beginWindow() { return engine::WindowStart::begin(); }
+
+constexpr app::WindowEntry kEntry{app::kWindowEntryVersion, sizeof(app::WindowEntry), &beginWindow,
+                                  &engine::RunWindowApp, &openWindowAudio};
 
 }  // namespace
 

@@ -266,19 +266,29 @@ float viewDepth(const glm::mat4& view, const glm::vec3& world) { return (view * 
 
 }  // namespace
 
+// What the first frame of a start (a splash: the sky and the UI) does not draw: its shaders and
+// the shadow map are made from the second frame on, or when first needed, if sooner.
+struct LaterPasses {
+    GlProgram particleProgram;
+    GlProgram shadowProgram;
+    GLint shadowLightProjection = -1;
+    GLint particleView = -1;
+    GLint particleViewProjection = -1;
+    bool made = false;
+};
+
 struct Renderer::Impl {
     GlProgram sceneProgram;
     GlProgram skyProgram;
     GlProgram compositeProgram;
-    GlProgram particleProgram;
-    GlProgram shadowProgram;
     SceneUniforms scene;
-    GLint shadowLightProjection;
+    LaterPasses later;
     ShadowMap shadowMap;
     LightView light;
     bool shadowsDrawn = false;  // the map holds this frame's casters
     std::uint64_t shadowMapKey = 0;
-    GLint skyTop, skyBottom, compositeFrame, particleView, particleViewProjection;
+    GLint skyTop, skyBottom, compositeFrame;
+    std::uint64_t framesDrawn = 0;
 
     std::array<ShapeBuffers, kShapeKindCount> shapes;
     std::array<CasterBuffers, kShapeKindCount> casters;  // coarse, for the light
@@ -310,25 +320,40 @@ struct Renderer::Impl {
     int cullState = -1;
     GLenum frontFace = 0;
 
-    Impl(GlProgram sceneP, GlProgram skyP, GlProgram compositeP, GlProgram particleP, GlProgram shadowP)
+    Impl(GlProgram sceneP, GlProgram skyP, GlProgram compositeP)
         : sceneProgram(std::move(sceneP)),
           skyProgram(std::move(skyP)),
           compositeProgram(std::move(compositeP)),
-          particleProgram(std::move(particleP)),
-          shadowProgram(std::move(shadowP)),
           scene(sceneProgram.get()),
-          shadowLightProjection(glGetUniformLocation(shadowProgram.get(), "uLightProjection")),
-          shadowMap(makeShadowMap()),
           skyTop(glGetUniformLocation(skyProgram.get(), "uTop")),
           skyBottom(glGetUniformLocation(skyProgram.get(), "uBottom")),
-          compositeFrame(glGetUniformLocation(compositeProgram.get(), "uFrame")),
-          particleView(glGetUniformLocation(particleProgram.get(), "uView")),
-          particleViewProjection(glGetUniformLocation(particleProgram.get(), "uViewProjection")) {
+          compositeFrame(glGetUniformLocation(compositeProgram.get(), "uFrame")) {
         for (int i = 0; i < kShapeKindCount; ++i) {
             shapes[i] = uploadShape(static_cast<ShapeKind>(i), MeshDetail::Smooth);
-            casters[i] = uploadCaster(static_cast<ShapeKind>(i));
         }
-        setUpParticleBuffers();
+    }
+
+    // A pass whose shader does not build is left out (logged): no particles, or soft blobs for
+    // shadows.
+    void makeLaterPasses() {
+        if (later.made) return;
+        later.made = true;
+        if (auto particles = buildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment)) {
+            later.particleProgram = std::move(*particles);
+            later.particleView = glGetUniformLocation(later.particleProgram.get(), "uView");
+            later.particleViewProjection = glGetUniformLocation(later.particleProgram.get(), "uViewProjection");
+            setUpParticleBuffers();
+        } else {
+            Log::error("renderer: the particle shader failed to build; no particles are drawn");
+        }
+        if (auto shadow = buildProgram("shadow map", shaders::kShadowVertex, shaders::kShadowFragment)) {
+            later.shadowProgram = std::move(*shadow);
+            later.shadowLightProjection = glGetUniformLocation(later.shadowProgram.get(), "uLightProjection");
+            for (int i = 0; i < kShapeKindCount; ++i) casters[i] = uploadCaster(static_cast<ShapeKind>(i));
+            shadowMap = makeShadowMap();
+        } else {
+            Log::warning("renderer: the shadow map's shader failed to build; shadows fall back to soft blobs");
+        }
     }
 
     void setUpParticleBuffers() {
@@ -359,11 +384,18 @@ struct Renderer::Impl {
 
     void draw(const RenderScene& s, glm::ivec2 framebufferSize) {
         stats = {};
+        const bool firstFrame = framesDrawn++ == 0;
+        if (!firstFrame || needsLaterPasses(s)) makeLaterPasses();
         const glm::ivec2 full = glm::max(framebufferSize, glm::ivec2(1));
         const bool scaled = renderScale < 0.999f;
         const glm::ivec2 sceneSize =
             scaled ? glm::max(glm::ivec2(glm::vec2(full) * renderScale + 0.5f), glm::ivec2(1)) : full;
-        const bool offscreen = scaled ? ensureTarget(sceneSize) : smoothAtFullSize(sceneSize);
+        // The sky alone has no edges to smooth: at full size it looks the same drawn straight
+        // into the window, and the first frame skips the multisampled target (the slowest part
+        // of it on a software renderer). The second frame goes through it, so the target is made
+        // before a frame with shapes needs it.
+        const bool skyAlone = !scaled && s.items.empty() && s.particles.empty() && framesDrawn != 2;
+        const bool offscreen = scaled ? ensureTarget(sceneSize) : !skyAlone && smoothAtFullSize(sceneSize);
 
         // Drawn first, so shadows keep up with what moves (a thrown ball crosses a shadow's
         // width in a frame or two).
@@ -443,6 +475,11 @@ struct Renderer::Impl {
         return key;
     }
 
+    static bool needsLaterPasses(const RenderScene& s) {
+        return !s.particles.empty() ||
+               std::any_of(s.items.begin(), s.items.end(), [](const DrawItem& item) { return item.castsShadow; });
+    }
+
     // Redraws the map only when a caster moved or the light's view did; a frame with nothing
     // casting samples no map at all.
     void updateShadowMap(const RenderScene& s) {
@@ -479,8 +516,8 @@ struct Renderer::Impl {
         glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 2.0f);
-        glUseProgram(shadowProgram.get());
-        glUniformMatrix4fv(shadowLightProjection, 1, GL_FALSE, glm::value_ptr(light.project));
+        glUseProgram(later.shadowProgram.get());
+        glUniformMatrix4fv(later.shadowLightProjection, 1, GL_FALSE, glm::value_ptr(light.project));
         gatherCasters(s);
         for (int shape = 0; shape < kShapeKindCount; ++shape) drawCasters(shape);
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -653,7 +690,7 @@ struct Renderer::Impl {
     }
 
     void drawParticles(const RenderScene& s, const glm::mat4& view, const glm::mat4& viewProjection) {
-        if (s.particles.empty()) return;
+        if (s.particles.empty() || !later.particleProgram) return;
         particleOrder.clear();
         for (int i = 0; i < static_cast<int>(s.particles.size()); ++i) {
             particleOrder.emplace_back(viewDepth(view, s.particles[i].position), i);
@@ -675,9 +712,9 @@ struct Renderer::Impl {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleData.data());
 
-        glUseProgram(particleProgram.get());
-        glUniformMatrix4fv(particleView, 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUseProgram(later.particleProgram.get());
+        glUniformMatrix4fv(later.particleView, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(later.particleViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         cullState = 0;
@@ -791,14 +828,11 @@ std::unique_ptr<Renderer> Renderer::create(Window& window) {
     auto sceneP = buildProgram("scene", shaders::kSceneVertex, shaders::kSceneFragment);
     auto skyP = buildProgram("sky", shaders::kFullScreenVertex, shaders::kSkyFragment);
     auto compositeP = buildProgram("composite", shaders::kFullScreenVertex, shaders::kCompositeFragment);
-    auto particleP = buildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment);
-    auto shadowP = buildProgram("shadow map", shaders::kShadowVertex, shaders::kShadowFragment);
-    if (!sceneP || !skyP || !compositeP || !particleP || !shadowP) {
+    if (!sceneP || !skyP || !compositeP) {
         Log::error("renderer: shaders failed to build; nothing can be drawn");
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>(std::move(*sceneP), std::move(*skyP), std::move(*compositeP),
-                                       std::move(*particleP), std::move(*shadowP));
+    auto impl = std::make_unique<Impl>(std::move(*sceneP), std::move(*skyP), std::move(*compositeP));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 

@@ -25,7 +25,9 @@ struct RenderStats {
 
 class Renderer {
 public:
-    // Uses the window's GL context. Empty when the shaders do not build (logged).
+    // Uses the window's GL context. Empty when the shaders of the sky and the shapes do not
+    // build (logged). Particles and the shadow map come from the second frame on (or when first
+    // drawn); a pass whose shader does not build is left out then (logged).
     static std::unique_ptr<Renderer> create(Window& window);
     ~Renderer();
     Renderer(const Renderer&) = delete;

@@ -18,26 +18,25 @@ ImFontConfig configFor(float size) {
     return config;
 }
 
+float usableRatio(float pixelRatio) { return pixelRatio > 1.0f ? pixelRatio : 1.0f; }
+
 }  // namespace
 
-bool UiFonts::load(float pixelRatio) {
-    ImGuiIO& io = ImGui::GetIO();
-    const float ratio = pixelRatio > 1.0f ? pixelRatio : 1.0f;
-    io.FontGlobalScale = 1.0f / ratio;  // the inspector's text; the painter passes sizes itself
+bool UiFonts::load(ImFontAtlas& atlas, float pixelRatio) {
+    const float ratio = usableRatio(pixelRatio);
     if (!readable(kUiFontPath) || !readable(kUiBoldFontPath)) {
-        io.FontGlobalScale = 1.0f;
-        ImFont* fallback = io.Fonts->AddFontDefault();
+        ImFont* fallback = atlas.AddFontDefault();
         regular_.fill(fallback);
         bold_.fill(fallback);
         return false;
     }
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
         const ImFontConfig config = configFor(kSizes[i]);
-        regular_[i] = io.Fonts->AddFontFromFileTTF(kUiFontPath, kSizes[i] * ratio, &config);
+        regular_[i] = atlas.AddFontFromFileTTF(kUiFontPath, kSizes[i] * ratio, &config);
     }
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
         const ImFontConfig config = configFor(kSizes[i]);
-        bold_[i] = io.Fonts->AddFontFromFileTTF(kUiBoldFontPath, kSizes[i] * ratio, &config);
+        bold_[i] = atlas.AddFontFromFileTTF(kUiBoldFontPath, kSizes[i] * ratio, &config);
     }
     return true;
 }
@@ -48,6 +47,25 @@ ImFont* UiFonts::pick(float size, bool bold) const {
         if (kSizes[i] >= size) return set[i];
     }
     return set.back();
+}
+
+UiFontAtlas::UiFontAtlas() = default;
+UiFontAtlas::~UiFontAtlas() = default;
+UiFontAtlas::UiFontAtlas(UiFontAtlas&&) noexcept = default;
+UiFontAtlas& UiFontAtlas::operator=(UiFontAtlas&&) noexcept = default;
+
+UiFontAtlas buildUiFontAtlas(float pixelRatio) {
+    UiFontAtlas built;
+    built.atlas = std::make_unique<ImFontAtlas>();
+    built.pixelRatio = usableRatio(pixelRatio);
+    built.builtIn = !built.fonts.load(*built.atlas, built.pixelRatio);
+    // Rasterised and turned into the RGBA pixels the GL back end uploads, here rather than in
+    // the first frame.
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    built.atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return built;
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include "engine/render/ui_layer.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -19,13 +23,13 @@ struct UiLayer::Impl {
     ImGuiContext* context = nullptr;
     bool sdlBackend = false;
     bool glBackend = false;
-    bool builtInFont = false;
     bool inFrame = false;
-    UiFonts fonts;
+    UiFontAtlas fonts;  // outlives the context, which only borrows it
     ImGuiPainter painter;
     std::function<void()> inspector;
 
-    Impl(Window& w, TextureCache& textures) : window(w), painter(textures, fonts) {}
+    Impl(Window& w, TextureCache& textures, UiFontAtlas prepared)
+        : window(w), fonts(std::move(prepared)), painter(textures, fonts.fonts) {}
 
     ~Impl() {
         WindowAccess::setRawEventListener(window, nullptr);
@@ -39,13 +43,16 @@ struct UiLayer::Impl {
 
     bool start() {
         window.makeCurrent();
-        context = ImGui::CreateContext();
+        // Fonts made for another screen's pixel density would be blurred or oversized.
+        if (!fonts.atlas || fonts.pixelRatio != std::max(pixelRatio(), 1.0f)) fonts = buildUiFontAtlas(pixelRatio());
+        context = ImGui::CreateContext(fonts.atlas.get());
         ImGui::SetCurrentContext(context);
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;  // the inspector keeps no layout file in the working directory
         io.LogFilename = nullptr;
-        builtInFont = !fonts.load(pixelRatio());
-        if (builtInFont) {
+        // The inspector's text; the painter passes sizes itself.
+        io.FontGlobalScale = fonts.builtIn ? 1.0f : 1.0f / fonts.pixelRatio;
+        if (fonts.builtIn) {
             Log::warning(std::string("UI font not found (") + kUiFontPath + "); using ImGui's built-in font");
         }
         styleInspector();
@@ -59,6 +66,8 @@ struct UiLayer::Impl {
             Log::error("UI: ImGui's OpenGL back end does not start");
             return false;
         }
+        // Its shaders and the font texture now, not in the first frame.
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
         WindowAccess::setRawEventListener(window, [](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
         return true;
     }
@@ -79,7 +88,11 @@ struct UiLayer::Impl {
 };
 
 std::unique_ptr<UiLayer> UiLayer::create(Window& window, TextureCache& textures) {
-    auto impl = std::make_unique<Impl>(window, textures);
+    return create(window, textures, UiFontAtlas{});
+}
+
+std::unique_ptr<UiLayer> UiLayer::create(Window& window, TextureCache& textures, UiFontAtlas fonts) {
+    auto impl = std::make_unique<Impl>(window, textures, std::move(fonts));
     if (!impl->start()) return nullptr;
     return std::unique_ptr<UiLayer>(new UiLayer(std::move(impl)));
 }
@@ -125,6 +138,6 @@ bool UiLayer::capturesKeyboard() const {
     return ImGui::GetIO().WantCaptureKeyboard;
 }
 
-bool UiLayer::usesBuiltInFont() const { return impl_->builtInFont; }
+bool UiLayer::usesBuiltInFont() const { return impl_->fonts.builtIn; }
 
 }  // namespace engine

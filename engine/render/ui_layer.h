@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/render/ui_fonts.h"
 #include "engine/render/ui_painter.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ class UiLayer {
 public:
     // Empty when ImGui's SDL or OpenGL back end does not start (logged).
     static std::unique_ptr<UiLayer> create(Window& window, TextureCache& textures);
+    // With fonts built beforehand (buildUiFontAtlas); rebuilt when made for another pixel ratio.
+    static std::unique_ptr<UiLayer> create(Window& window, TextureCache& textures, UiFontAtlas fonts);
     ~UiLayer();
     UiLayer(const UiLayer&) = delete;
     UiLayer& operator=(const UiLayer&) = delete;

@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/pointer_translator.h"
+#include "engine/render/sdl_start_lock.h"
 #include "engine/render/window_access.h"
 
 namespace engine {
@@ -20,6 +21,11 @@ constexpr const char* kOffscreenDriver = "offscreen";
 // Starts SDL video, on the offscreen driver when asked, without leaving that choice behind
 // for whoever starts video next.
 bool startVideo(bool offscreen) {
+    const auto lock = lockSdlStartUp();
+    // ImGui's SDL back end sets this when the UI layer starts, perhaps while the sound device
+    // starts on another thread; SDL's hints have no lock, and setting the value they already
+    // hold changes nothing another thread reads.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!offscreen) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::error(std::string("window: SDL video does not start: ") + SDL_GetError());
@@ -94,6 +100,7 @@ struct Window::Impl {
     ~Impl() {
         if (context != nullptr) SDL_GL_DeleteContext(context);
         if (window != nullptr) SDL_DestroyWindow(window);
+        const auto lock = lockSdlStartUp();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
@@ -261,6 +268,7 @@ void Window::setScreenSleepAllowed(bool allowed) {
 }
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
+void Window::releaseContext() { SDL_GL_MakeCurrent(impl_->window, nullptr); }
 
 SDL_Window* WindowAccess::sdlWindow(Window& window) { return window.impl_->window; }
 void* WindowAccess::glContext(Window& window) { return window.impl_->context; }

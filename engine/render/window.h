@@ -51,6 +51,8 @@ public:
     // Whether the screen may dim and sleep while the game runs.
     void setScreenSleepAllowed(bool allowed);
     void makeCurrent();
+    // Leaves the context current on no thread, so another thread can make it its own.
+    void releaseContext();
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
 #include "engine/render/window_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/render/ui_to_painter.h"
 #include "engine/render/window.h"
 #include "engine/render/window_driver.h"
+#include "engine/render/window_start.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/ui_module.h"
 
@@ -49,7 +51,7 @@ class WindowApp {
 public:
     WindowApp(Engine& engine, const CommandLine& options) : engine_(engine), options_(options), inspector_(engine) {}
 
-    bool open();
+    bool open(const std::shared_ptr<WindowStart>& start);
     int run(const std::function<void()>& startGame);
 
 private:
@@ -81,24 +83,24 @@ private:
     bool timedShotDone_ = false;
     bool timedShotFailed_ = false;
     float lastFrameSeconds_ = 0.0f;
-    // Start-up, in seconds since the window was asked for: it came up, the renderer, the UI layer.
+    // Start-up, in seconds since the window was asked for: it came up, the renderer, the UI
+    // layer; the game was ready for it (when the window opened beside the game's start).
     SteadyClock::time_point openedAt_ = SteadyClock::now();
-    double windowAt_ = 0.0;
-    double rendererAt_ = 0.0;
-    double uiAt_ = 0.0;
+    WindowStartTimes startTimes_;
+    double gameReadyAt_ = 0.0;
     bool firstFrameDone_ = false;
 };
 
-bool WindowApp::open() {
-    window_ = Window::open();
-    if (!window_) return false;
-    windowAt_ = sinceOpening();
-    renderer_ = Renderer::create(*window_);
-    if (!renderer_) return false;
-    rendererAt_ = sinceOpening();
-    ui_ = UiLayer::create(*window_, renderer_->textures());
-    if (!ui_) return false;
-    uiAt_ = sinceOpening();
+bool WindowApp::open(const std::shared_ptr<WindowStart>& start) {
+    const auto asked = SteadyClock::now();
+    OpenedWindow opened = start ? start->take() : openWindowNow();
+    if (!opened) return false;
+    openedAt_ = opened.began;
+    startTimes_ = opened.times;
+    gameReadyAt_ = std::max(std::chrono::duration<double>(asked - openedAt_).count(), 0.0);
+    window_ = std::move(opened.window);
+    renderer_ = std::move(opened.renderer);
+    ui_ = std::move(opened.ui);
     ui_->setInspector([this] { inspector_.draw(); });
     engine_.platform().SetScreenSleepSwitch([this](bool allowed) { window_->setScreenSleepAllowed(allowed); });
     return true;
@@ -134,9 +136,10 @@ void WindowApp::afterFirstFrame() {
     firstFrameDone_ = true;
     const auto ms = [](double seconds) { return std::to_string(static_cast<long>(seconds * 1000.0 + 0.5)); };
     const double shown = sinceOpening();
-    Log::info("window: first frame after " + ms(shown) + " ms (window " + ms(windowAt_) + ", renderer " +
-              ms(rendererAt_ - windowAt_) + ", UI layer " + ms(uiAt_ - rendererAt_) + ", game start and frame " +
-              ms(shown - uiAt_) + ")");
+    const WindowStartTimes& t = startTimes_;
+    Log::info("window: first frame after " + ms(shown) + " ms (window " + ms(t.window) + ", renderer " +
+              ms(t.renderer - t.window) + ", UI layer " + ms(t.ui - t.renderer) + ", game ready at " +
+              ms(gameReadyAt_) + ", game start and frame " + ms(shown - std::max(t.ui, gameReadyAt_)) + ")");
 }
 
 void WindowApp::addInspectorCommand() {
@@ -269,9 +272,10 @@ void WindowApp::shutDown() {
 
 }  // namespace
 
-int RunWindowApp(Engine& engine, const CommandLine& options, const std::function<void()>& startGame) {
+int RunWindowApp(Engine& engine, const CommandLine& options, const std::function<void()>& startGame,
+                 const std::shared_ptr<WindowStart>& start) {
     WindowApp app(engine, options);
-    if (!app.open()) {
+    if (!app.open(start)) {
         Log::warning("window: cannot open a window here; running headless instead");
         return kWindowUnavailable;
     }

@@ -336,5 +336,62 @@ TEST_F(RendererFrameTest, CountsWhatItDrew) {
     EXPECT_EQ(stats.blobCasters, 0);
 }
 
+// A start's first frame shows the sky alone straight in the window; later frames go through the
+// multisampled target. A player must not see the switch.
+TEST_F(RendererFrameTest, TheSkyAloneLooksTheSameInTheFirstFrameAsLater) {
+    RenderScene scene = sceneLookingAtOrigin();
+    scene.sky.top = {0.95f, 0.6f, 0.2f};
+    scene.sky.bottom = {0.85f, 0.25f, 0.3f};
+    const Image first = gl->drawFrame(scene);
+    const Image second = gl->drawFrame(scene);
+    const Image third = gl->drawFrame(scene);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.at(first.width / 2, 2), first.at(first.width / 2, first.height - 3)) << "a gradient";
+    EXPECT_EQ(first.rgba, second.rgba);
+    EXPECT_EQ(second.rgba, third.rgba);
+}
+
+// What the first frame did not need (particles, the shadow map) is there in a later one.
+struct LaterPassCase {
+    const char* name;
+    bool particle;  // else a box casting onto the floor
+};
+void PrintTo(const LaterPassCase& c, std::ostream* os) { *os << c.name; }
+
+class LaterPassTest : public GlTest, public ::testing::WithParamInterface<LaterPassCase> {
+protected:
+    static constexpr glm::vec3 kParticleAt{0.0f, 0.4f, -0.6f};
+};
+
+TEST_P(LaterPassTest, DrawnInTheFramesAfterAFirstFrameWithoutThem) {
+    RenderScene scene;
+    scene.camera = RenderCamera::lookingAt({0.0f, 1.5f, -4.0f}, {0.0f, 0.0f, 0.0f});
+    scene.light.direction = {0.0f, -1.0f, 0.0f};
+    scene.items.push_back(greyFloor());
+    gl->drawFrame(scene);
+    gl->drawFrame(scene);
+    if (GetParam().particle) {
+        scene.particles.push_back({kParticleAt, 0.5f, {0, 1, 0, 1}, 0.0f, ParticleStyle::Square});
+    } else {
+        DrawItem caster = box({0.0f, 0.7f, 0.0f}, glm::vec3(1.0f), kRed);
+        caster.castsShadow = true;
+        scene.items.push_back(caster);
+    }
+    const Image frame = gl->drawFrame(scene);
+    EXPECT_EQ(gl->renderer->lastStats().blobCasters, 0) << "the shadow map, not the fallback";
+    const glm::ivec2 under = projectToPixel(scene.camera, {0.0f, 0.0f, -0.4f}, gl->size());
+    const glm::ivec2 away = projectToPixel(scene.camera, {1.2f, 0.0f, -0.4f}, gl->size());
+    if (GetParam().particle) {
+        const glm::ivec2 particle = projectToPixel(scene.camera, kParticleAt, gl->size());
+        EXPECT_TRUE(isGreen(frame.at(particle.x, particle.y)));
+    } else {
+        EXPECT_LT(luminance(frame.at(under.x, under.y)), luminance(frame.at(away.x, away.y)) * 0.8f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, LaterPassTest,
+                         ::testing::Values(LaterPassCase{"Particles", true}, LaterPassCase{"ShadowMap", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine::testing
