@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/window_module.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
     if (auto error = prepareDataDir(dataDir); !error.empty()) return fail(error);
     DataDirLock lock;
     if (std::string error; !lock.acquire(dataDir, error)) return fail(error);
+    // The content files are checked while the window, the engine and the store start.
+    ContentChecks checks = ContentChecks::Start();
 
     engine::DeviceProfile device;
     if (!cmd.deviceFile.empty()) {
@@ -143,7 +146,7 @@ int main(int argc, char** argv) {
     if (!opened.ok) return fail(opened.error);
 
     try {
-        RegisterGame(engine, cmd);
+        RegisterGame(engine, cmd, std::move(checks));
     } catch (const std::exception& e) {
         return fail(e.what());
     }
