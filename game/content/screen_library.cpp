@@ -5,6 +5,7 @@
 #include <deque>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -108,13 +109,35 @@ struct Params {
 struct Layer {
     const Json* object = nullptr;
     Source source;
-    Params params;
+    const Params* params = nullptr;  // the caller's, or kept by the parser for the whole run
 };
 
-struct Found {
-    Json value;
-    Source source;
-    std::string place() const { return source.place; }
+// A field's value where a widget, its templates or styles give it: the document's own value,
+// or the template's arguments put in. Its place is only spelled out when something asks for it
+// (a fault, a place a spec keeps), since most fields are read and never reported.
+class Found {
+public:
+    Found(const Json& value, Source source) : ref_(&value), source_(std::move(source)) {}
+    Found(Json&& value, Source source) : own_(std::move(value)), source_(std::move(source)) {}
+    // The member `key` of `base`; base outlives the Found (a layer of the widget being read).
+    Found(const Json& value, std::optional<Json> substituted, const Source& base, std::string_view key)
+        : ref_(substituted ? nullptr : &value), own_(std::move(substituted)), base_(&base), key_(key) {}
+
+    const Json& value() const { return own_ ? *own_ : *ref_; }
+    const Source& source() const {
+        if (base_) {
+            source_ = Source{base_->file, memberPlace(base_->place, key_), base_->via};
+            base_ = nullptr;
+        }
+        return source_;
+    }
+
+private:
+    const Json* ref_ = nullptr;
+    std::optional<Json> own_;
+    mutable Source source_;
+    mutable const Source* base_ = nullptr;
+    std::string_view key_;
 };
 
 class Parser {
@@ -414,7 +437,7 @@ private:
 
     // The widget and its templates, most specific first; false when the chain is broken.
     bool templateLayers(const Json& j, const Source& at, const Params& params, int depth, std::vector<Layer>& layers) {
-        layers.push_back(Layer{&j, at, params});
+        layers.push_back(Layer{&j, at, &params});
         const auto use = j.find("use");
         if (use == j.end()) return true;
         const Source useAt = member(at, "use");
@@ -439,7 +462,7 @@ private:
             fail(it->second.source, "expected a widget object, got " + describeValue(*it->second.value));
             return false;
         }
-        Params inner;
+        Params& inner = params_.emplace_back();
         inner.values["panel"] = params.values.value("panel", "");
         if (const auto given = j.find("params"); given != j.end()) {
             if (!given->is_object()) {
@@ -475,27 +498,27 @@ private:
         std::optional<Found> styleName;
         for (const auto& layer : layers) {
             if (const auto s = layer.object->find("style"); s != layer.object->end()) {
-                styleName = Found{substitute(*s, layer.params.values, member(layer.source, "style")), member(layer.source, "style")};
+                styleName = Found{substitute(*s, layer.params->values, member(layer.source, "style")), member(layer.source, "style")};
                 break;
             }
         }
         std::set<std::string> seen;
         while (styleName) {
-            if (!styleName->value.is_string()) {
-                fail(styleName->source, "expected the name of a style, got " + describeValue(styleName->value));
+            if (!styleName->value().is_string()) {
+                fail(styleName->source(), "expected the name of a style, got " + describeValue(styleName->value()));
                 return;
             }
-            const std::string name = styleName->value.get<std::string>();
+            const std::string name = styleName->value().get<std::string>();
             const auto it = styles_.find(name);
             if (it == styles_.end()) {
                 std::string problem = "no style is named \"" + name + "\"";
                 std::vector<std::string_view> known(order_[&styles_].begin(), order_[&styles_].end());
                 if (auto near = closestKey(name, known)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                fail(styleName->source, problem);
+                fail(styleName->source(), problem);
                 return;
             }
             if (!seen.insert(name).second) {
-                fail(styleName->source, "style \"" + name + "\" is based on itself");
+                fail(styleName->source(), "style \"" + name + "\" is based on itself");
                 return;
             }
             if (!it->second.value->is_object()) return;  // reported with the style
@@ -508,54 +531,77 @@ private:
 
     // ---- widgets -------------------------------------------------------------------------
 
+    // Each key's first giver among the layers, found in one pass over their members: a widget
+    // reads some thirty fields, most of which none of its layers has.
     class Fields {
     public:
-        Fields(Parser& parser, const std::vector<Layer>& layers) : parser_(parser), layers_(layers) {}
-        std::optional<Found> get(std::string_view key) const {
+        Fields(Parser& parser, const std::vector<Layer>& layers) : parser_(parser), layers_(layers) {
             for (const auto& layer : layers_) {
-                const auto it = layer.object->find(key);
-                if (it == layer.object->end()) continue;
-                const Source at = member(layer.source, key);
-                const Source* passed = layer.params.wholePlace(*it);
-                return Found{parser_.substitute(*it, layer.params.values, at), passed ? *passed : at};
+                for (auto it = layer.object->begin(); it != layer.object->end(); ++it) {
+                    const std::string& key = it.key();
+                    const bool known = std::any_of(given_.begin(), given_.end(),
+                                                   [&](const Given& g) { return g.key == key; });
+                    if (!known) given_.push_back({key, &layer, &*it});
+                }
+            }
+        }
+        std::optional<Found> get(std::string_view key) const {
+            for (const Given& g : given_) {
+                if (g.key != key) continue;
+                const Layer& layer = *g.layer;
+                const Json& value = *g.value;
+                if (const Source* passed = layer.params->wholePlace(value))
+                    return Found{substituted(layer, value, member(layer.source, key)), *passed};
+                if (!hasPlaceholder(value)) return Found{value, std::nullopt, layer.source, key};
+                return Found{substituted(layer, value, member(layer.source, key)), member(layer.source, key)};
             }
             return std::nullopt;
         }
         const std::vector<Layer>& layers() const { return layers_; }
 
     private:
+        struct Given {
+            std::string_view key;
+            const Layer* layer;
+            const Json* value;
+        };
+        Json substituted(const Layer& layer, const Json& value, const Source& at) const {
+            return parser_.substitute(value, layer.params->values, at);
+        }
+
         Parser& parser_;
         const std::vector<Layer>& layers_;
+        std::vector<Given> given_;
     };
 
     std::optional<float> number(const Found& f, double lo, double hi) {
-        if (!f.value.is_number() || f.value.get<double>() < lo || f.value.get<double>() > hi) {
-            fail(f.source, "expected a number from " + formatNumber(lo) + " to " + formatNumber(hi) + ", got " +
-                               describeValue(f.value));
+        if (!f.value().is_number() || f.value().get<double>() < lo || f.value().get<double>() > hi) {
+            fail(f.source(), "expected a number from " + formatNumber(lo) + " to " + formatNumber(hi) + ", got " +
+                               describeValue(f.value()));
             return std::nullopt;
         }
-        return f.value.get<float>();
+        return f.value().get<float>();
     }
     std::optional<bool> boolean(const Found& f) {
-        if (!f.value.is_boolean()) {
-            fail(f.source, "expected true or false, got " + describeValue(f.value));
+        if (!f.value().is_boolean()) {
+            fail(f.source(), "expected true or false, got " + describeValue(f.value()));
             return std::nullopt;
         }
-        return f.value.get<bool>();
+        return f.value().get<bool>();
     }
     std::optional<std::string> text(const Found& f) {
-        if (!f.value.is_string()) {
-            fail(f.source, "expected a text, got " + describeValue(f.value));
+        if (!f.value().is_string()) {
+            fail(f.source(), "expected a text, got " + describeValue(f.value()));
             return std::nullopt;
         }
-        return f.value.get<std::string>();
+        return f.value().get<std::string>();
     }
     std::optional<vec2> pair(const Found& f) {
-        if (!f.value.is_array() || f.value.size() != 2 || !f.value[0].is_number() || !f.value[1].is_number()) {
-            fail(f.source, "expected [x, y], got " + describeValue(f.value));
+        if (!f.value().is_array() || f.value().size() != 2 || !f.value()[0].is_number() || !f.value()[1].is_number()) {
+            fail(f.source(), "expected [x, y], got " + describeValue(f.value()));
             return std::nullopt;
         }
-        return vec2(f.value[0].get<float>(), f.value[1].get<float>());
+        return vec2(f.value()[0].get<float>(), f.value()[1].get<float>());
     }
 
     void placement(const Fields& fields, WidgetSpec& spec) {
@@ -569,20 +615,20 @@ private:
         const int forms = (fill ? 1 : 0) + (top ? 1 : 0) + (bottom ? 1 : 0) + ((anchor || pos || size) ? 1 : 0);
         if (forms > 1) {
             const Found& second = top && fill ? *top : bottom && (fill || top) ? *bottom : anchor ? *anchor : pos ? *pos : *size;
-            fail(second.source, "a widget is placed one way: \"fill\", \"top\", \"bottom\" or \"anchor\"/\"pos\"/\"size\"");
+            fail(second.source(), "a widget is placed one way: \"fill\", \"top\", \"bottom\" or \"anchor\"/\"pos\"/\"size\"");
             return;
         }
-        if (inset && !top && !bottom) fail(inset->source, "\"inset\" goes with \"top\" or \"bottom\"");
+        if (inset && !top && !bottom) fail(inset->source(), "\"inset\" goes with \"top\" or \"bottom\"");
         if (fill) {
-            if (fill->value.is_boolean() && fill->value.get<bool>()) {
+            if (fill->value().is_boolean() && fill->value().get<bool>()) {
                 spec.placement = ui::Placement::Fill();
-            } else if (fill->value.is_array() && fill->value.size() == 4 &&
-                       std::all_of(fill->value.begin(), fill->value.end(), [](const Json& v) { return v.is_number(); })) {
-                const auto& v = fill->value;
+            } else if (fill->value().is_array() && fill->value().size() == 4 &&
+                       std::all_of(fill->value().begin(), fill->value().end(), [](const Json& v) { return v.is_number(); })) {
+                const auto& v = fill->value();
                 spec.placement = ui::Placement::Fill(vec2(v[0].get<float>(), v[1].get<float>()),
                                                      vec2(v[2].get<float>(), v[3].get<float>()));
             } else {
-                fail(fill->source, "expected true or the margins [left, bottom, right, top], got " + describeValue(fill->value));
+                fail(fill->source(), "expected true or the margins [left, bottom, right, top], got " + describeValue(fill->value()));
             }
             return;
         }
@@ -599,13 +645,13 @@ private:
         if (!anchor && !pos && !size) return;
         vec2 at{0.5f};
         if (anchor) {
-            if (anchor->value.is_string()) {
-                const std::string word = anchor->value.get<std::string>();
+            if (anchor->value().is_string()) {
+                const std::string word = anchor->value().get<std::string>();
                 const auto it = std::find(kAnchorNames.begin(), kAnchorNames.end(), word);
                 if (it == kAnchorNames.end()) {
                     std::string problem = "\"" + word + "\" is not one of " + quotedList(kAnchorNames);
                     if (auto near = closestKey(word, kAnchorNames)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                    fail(anchor->source, problem + "; or give [x, y] from 0 to 1");
+                    fail(anchor->source(), problem + "; or give [x, y] from 0 to 1");
                 } else {
                     at = kAnchorPoints[it - kAnchorNames.begin()];
                 }
@@ -618,7 +664,7 @@ private:
             if (auto p = pair(*pos)) offset = *p;
         vec2 extent{100.0f};
         if (!size) {
-            fail(anchor ? anchor->source : pos->source, "a widget placed at a point needs a \"size\": [width, height]");
+            fail(anchor ? anchor->source() : pos->source(), "a widget placed at a point needs a \"size\": [width, height]");
         } else if (auto p = pair(*size)) {
             extent = *p;
         }
@@ -642,7 +688,7 @@ private:
         if (!t) return std::nullopt;
         const auto dot = t->find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == t->size()) {
-            fail(f.source, "expected \"Type." + std::string(what) + "\", got " + describeValue(f.value));
+            fail(f.source(), "expected \"Type." + std::string(what) + "\", got " + describeValue(f.value()));
             return std::nullopt;
         }
         return std::make_pair(t->substr(0, dot), t->substr(dot + 1));
@@ -658,9 +704,9 @@ private:
     }
 
     void calls(const Found& list, WidgetSpec& spec) {
-        const Json items = list.value.is_array() ? list.value : Json::array({list.value});
+        const Json items = list.value().is_array() ? list.value() : Json::array({list.value()});
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const Source at = list.value.is_array() ? element(list.source, i) : list.source;
+            const Source at = list.value().is_array() ? element(list.source(), i) : list.source();
             const Json& item = items[i];
             CallSpec call;
             call.place = at.place + *at.via;
@@ -693,7 +739,7 @@ private:
             if (!tm) continue;
             call.type = tm->first;
             call.method = tm->second;
-            const engine::TypeInfo* info = knownType(call.type, target.source);
+            const engine::TypeInfo* info = knownType(call.type, target.source());
             if (!info) continue;
             const engine::MethodInfo* method = info->method(call.method);
             if (!method) {
@@ -701,12 +747,12 @@ private:
                 for (const auto& m : info->methods) known.push_back(m.name);
                 std::string problem = call.type + " has no method \"" + call.method + "\"";
                 if (auto near = closestKey(call.method, known)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                fail(target.source, problem);
+                fail(target.source(), problem);
                 continue;
             }
             const Source argAt = item.is_object() && hasArgument ? member(at, "arg") : at;
             if (method->argKinds.size() > 1) {
-                fail(target.source, call.type + "." + call.method + " " + describeArguments(*method) +
+                fail(target.source(), call.type + "." + call.method + " " + describeArguments(*method) +
                                         "; a button passes at most one");
                 continue;
             }
@@ -726,9 +772,9 @@ private:
     }
 
     void fills(const Found& list, WidgetSpec& spec) {
-        const Json items = list.value.is_array() ? list.value : Json::array({list.value});
+        const Json items = list.value().is_array() ? list.value() : Json::array({list.value()});
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const Source at = list.value.is_array() ? element(list.source, i) : list.source;
+            const Source at = list.value().is_array() ? element(list.source(), i) : list.source();
             const auto tm = typeMember(Found{items[i], at}, "field");
             if (!tm) continue;
             const engine::TypeInfo* info = knownType(tm->first, at);
@@ -751,13 +797,13 @@ private:
     }
 
     void components(const Found& list, WidgetSpec& spec) {
-        if (!list.value.is_array()) {
-            fail(list.source, "expected a list of component types, got " + describeValue(list.value));
+        if (!list.value().is_array()) {
+            fail(list.source(), "expected a list of component types, got " + describeValue(list.value()));
             return;
         }
-        for (std::size_t i = 0; i < list.value.size(); ++i) {
-            const Source at = element(list.source, i);
-            const Json& item = list.value[i];
+        for (std::size_t i = 0; i < list.value().size(); ++i) {
+            const Source at = element(list.source(), i);
+            const Json& item = list.value()[i];
             ComponentSpec c;
             c.place = at.place + *at.via;
             Found typeName{item, at};
@@ -775,7 +821,7 @@ private:
             }
             const auto t = text(typeName);
             if (!t) continue;
-            const engine::TypeInfo* info = knownType(*t, typeName.source);
+            const engine::TypeInfo* info = knownType(*t, typeName.source());
             if (!info) continue;
             c.type = *t;
             if (values) {
@@ -819,13 +865,13 @@ private:
     }
 
     void animations(const Found& list, WidgetSpec& spec) {
-        if (!list.value.is_array()) {
-            fail(list.source, "expected a list of clip names, got " + describeValue(list.value));
+        if (!list.value().is_array()) {
+            fail(list.source(), "expected a list of clip names, got " + describeValue(list.value()));
             return;
         }
-        for (std::size_t i = 0; i < list.value.size(); ++i) {
-            const Source at = element(list.source, i);
-            const Json& item = list.value[i];
+        for (std::size_t i = 0; i < list.value().size(); ++i) {
+            const Source at = element(list.source(), i);
+            const Json& item = list.value()[i];
             AnimationSpec a;
             Found clip{item, at};
             if (item.is_object()) {
@@ -848,7 +894,7 @@ private:
                 std::vector<std::string_view> known(names_.clips.begin(), names_.clips.end());
                 std::string problem = "no animation clip is named \"" + *name + "\" in the scene settings";
                 if (auto near = closestKey(*name, known)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                fail(clip.source, problem);
+                fail(clip.source(), problem);
                 continue;
             }
             a.clip = *name;
@@ -868,7 +914,7 @@ private:
     struct SlotChildren {
         const Json* list = nullptr;
         Source source;
-        Params params;
+        const Params* params = nullptr;
         bool components = false;
     };
 
@@ -896,7 +942,7 @@ private:
             if (word && it == kKindNames.end()) {
                 std::string problem = "unknown widget kind \"" + *word + "\"; one of " + quotedList(kKindNames);
                 if (auto near = closestKey(*word, kKindNames)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                fail(kind->source, problem);
+                fail(kind->source(), problem);
                 return spec;
             }
             if (word) spec.kind = static_cast<WidgetKind>(it - kKindNames.begin());
@@ -927,14 +973,14 @@ private:
         if (const auto f = field("active"))
             if (auto b = boolean(*f)) spec.active = *b;
         if (const auto f = field("colour"))
-            if (auto c = colourValue(f->value, f->source)) spec.colour = *c;
+            if (auto c = colourValue(f->value(), f->source())) spec.colour = *c;
         if (const auto f = field("fillColour"))
-            if (auto c = colourValue(f->value, f->source)) spec.fillColour = *c;
+            if (auto c = colourValue(f->value(), f->source())) spec.fillColour = *c;
         if (const auto f = field("outline"))
-            if (auto c = colourValue(f->value, f->source)) spec.outline = *c;
+            if (auto c = colourValue(f->value(), f->source())) spec.outline = *c;
         if (const auto f = field("radius"))
             if (auto r = number(*f, 0.0, 2000.0)) spec.radius = *r;
-        if (const auto f = field("picture")) spec.picture = pictureValue(f->value, f->source);
+        if (const auto f = field("picture")) spec.picture = pictureValue(f->value(), f->source());
         if (const auto f = field("raycast")) spec.raycast = boolean(*f);
         if (const auto f = field("text"))
             if (auto t = text(*f)) spec.text = *t;
@@ -952,7 +998,7 @@ private:
             if (auto word = text(*f)) {
                 const auto it = std::find(kAlignNames.begin(), kAlignNames.end(), *word);
                 if (it == kAlignNames.end()) {
-                    fail(f->source, "\"" + *word + "\" is not one of " + quotedList(kAlignNames));
+                    fail(f->source(), "\"" + *word + "\" is not one of " + quotedList(kAlignNames));
                 } else {
                     spec.align = static_cast<ui::TextAnchor>(it - kAlignNames.begin());
                 }
@@ -990,8 +1036,8 @@ private:
         const bool slotBelow = !isSlot && hasSlot(*base.object);
         auto addList = [&](const SlotChildren& list, bool mayHoldSlot) {
             if (list.components) {
-                const Source* passed = list.params.wholePlace(*list.list);
-                components(Found{substitute(*list.list, list.params.values, list.source), passed ? *passed : list.source}, spec);
+                const Source* passed = list.params->wholePlace(*list.list);
+                components(Found{substitute(*list.list, list.params->values, list.source), passed ? *passed : list.source}, spec);
                 return;
             }
             if (!list.list->is_array()) {
@@ -1001,7 +1047,7 @@ private:
             for (std::size_t i = 0; i < list.list->size(); ++i) {
                 const Json& child = (*list.list)[i];
                 std::vector<SlotChildren>* down = mayHoldSlot && slotBelow && hasSlot(child) ? &pending : nullptr;
-                spec.children.push_back(widget(child, element(list.source, i), list.params, "", depth, false, down));
+                spec.children.push_back(widget(child, element(list.source, i), *list.params, "", depth, false, down));
             }
         };
         if (const auto c = base.object->find("children"); c != base.object->end())
@@ -1021,6 +1067,7 @@ private:
     std::map<std::string, engine::Sprite> resolvedPictures_;
     std::set<std::string> resolving_;
     std::deque<std::string> vias_;  // every Source's template note; a deque keeps them in place
+    std::deque<Params> params_;     // every template use's arguments, which layers point at
 };
 
 // The files' JSON is read on worker threads, the big files first so the longest starts soonest;
@@ -1051,27 +1098,28 @@ std::vector<engine::OutsideJson> parseScreenFilesSideBySide(const std::vector<Sc
 
 std::map<std::string, WidgetSpec, std::less<>> parseAll(const std::vector<ScreenFile>& files,
                                                        const ScreenLibrary::Names& names,
-                                                       std::vector<ContentError>& errors) {
+                                                       std::vector<ContentError>& errors, std::vector<Json>& documents) {
     Parser parser(names, errors);
     std::vector<engine::OutsideJson> parsed = parseScreenFilesSideBySide(files);
-    std::vector<Json> documents;
     documents.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) parser.collect(files[i], std::move(parsed[i]), documents);
-    return parser.build();
+    auto r = parser.build();
+    return r;
 }
 
 }  // namespace
 
 std::vector<ContentError> ScreenLibrary::Check(const std::vector<ScreenFile>& files, const Names& names) {
     std::vector<ContentError> errors;
-    parseAll(files, names, errors);
+    std::vector<Json> documents;
+    parseAll(files, names, errors, documents);
     return errors;
 }
 
 ScreenLibrary ScreenLibrary::Parse(const std::vector<ScreenFile>& files, const Names& names) {
     std::vector<ContentError> errors;
     ScreenLibrary library;
-    library.screens_ = parseAll(files, names, errors);
+    library.screens_ = parseAll(files, names, errors, library.documents_);
     if (!errors.empty()) throw LevelContentError(std::move(errors));
     return library;
 }

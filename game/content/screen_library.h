@@ -45,6 +45,9 @@ public:
 private:
     std::map<std::string, WidgetSpec, std::less<>> screens_;
     std::string folder_;
+    // The decoded files stay with the screens made of them: freeing them costs about as much as
+    // decoding them, and a start should not wait for that.
+    std::vector<nlohmann::json> documents_;
 };
 
 }  // namespace game::content

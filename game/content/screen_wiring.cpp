@@ -73,8 +73,7 @@ private:
 void ScreenWiring::fillOnce(ListAdditions* additions) {
     if (filled_) return;
     filled_ = true;
-    engine::GameObject* self = gameObject();
-    const std::string selfPath = self->path();
+    const std::string selfPath = fills.empty() ? std::string() : gameObject()->path();
     for (const FillSpec& fill : fills) {
         engine::Component* target = nearest(fill.type);
         const engine::FieldInfo* field = target ? target->typeInfo().field(fill.field) : nullptr;
@@ -140,9 +139,17 @@ void ScreenWiring::reflect(engine::Reflector<ScreenWiring>& r) {
 }
 
 void WireScreens(engine::World& world) {
-    const auto wirings = world.FindObjectsOfType<ScreenWiring>(true);
-    // Wiring adds and removes no object, so one search a type serves the whole pass.
+    // Wiring adds and removes no object, so one walk over the world finds every widget to wire
+    // and the first component of each type, which a fill or call not met among the parents takes.
+    std::vector<ScreenWiring*> wirings;
     std::map<std::string, engine::Component*, std::less<>> firstOfType;
+    world.ForEachObject([&](engine::GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->pendingDestroy()) continue;
+            firstOfType.try_emplace(c->typeName(), c.get());
+            if (auto* wiring = c->as<ScreenWiring>()) wirings.push_back(wiring);
+        }
+    });
     for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = &firstOfType;
     ScreenWiring::ListAdditions additions;
     std::vector<ScreenWiring*> fresh;
