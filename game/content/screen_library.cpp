@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
@@ -704,7 +705,9 @@ private:
     }
 
     void calls(const Found& list, WidgetSpec& spec) {
-        const Json items = list.value().is_array() ? list.value() : Json::array({list.value()});
+        // One call or field, or a list of them.
+        const Json single = list.value().is_array() ? Json() : Json::array({list.value()});
+        const Json& items = list.value().is_array() ? list.value() : single;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Source at = list.value().is_array() ? element(list.source(), i) : list.source();
             const Json& item = items[i];
@@ -772,7 +775,9 @@ private:
     }
 
     void fills(const Found& list, WidgetSpec& spec) {
-        const Json items = list.value().is_array() ? list.value() : Json::array({list.value()});
+        // One call or field, or a list of them.
+        const Json single = list.value().is_array() ? Json() : Json::array({list.value()});
+        const Json& items = list.value().is_array() ? list.value() : single;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Source at = list.value().is_array() ? element(list.source(), i) : list.source();
             const auto tm = typeMember(Found{items[i], at}, "field");
@@ -902,12 +907,16 @@ private:
         }
     }
 
-    static bool hasSlot(const Json& j) {
+    // Remembered per object: every widget asks it of its whole subtree.
+    bool hasSlot(const Json& j) {
         if (!j.is_object()) return false;
-        if (j.value("slot", false) == true) return true;
+        if (const auto known = slots_.find(&j); known != slots_.end()) return known->second;
+        bool found = j.value("slot", false) == true;
         const auto children = j.find("children");
-        if (children == j.end() || !children->is_array()) return false;
-        return std::any_of(children->begin(), children->end(), [](const Json& c) { return hasSlot(c); });
+        if (!found && children != j.end() && children->is_array())
+            found = std::any_of(children->begin(), children->end(), [this](const Json& c) { return hasSlot(c); });
+        slots_.emplace(&j, found);
+        return found;
     }
 
     // What a template's user puts into its slot: widgets, or components for the slot widget.
@@ -1044,6 +1053,7 @@ private:
                 fail(list.source, "expected a list of widgets, got " + describeValue(*list.list));
                 return;
             }
+            spec.children.reserve(spec.children.size() + list.list->size());
             for (std::size_t i = 0; i < list.list->size(); ++i) {
                 const Json& child = (*list.list)[i];
                 std::vector<SlotChildren>* down = mayHoldSlot && slotBelow && hasSlot(child) ? &pending : nullptr;
@@ -1068,6 +1078,7 @@ private:
     std::set<std::string> resolving_;
     std::deque<std::string> vias_;  // every Source's template note; a deque keeps them in place
     std::deque<Params> params_;     // every template use's arguments, which layers point at
+    std::unordered_map<const Json*, bool> slots_;
 };
 
 // The files' JSON is read on worker threads, the big files first so the longest starts soonest;
