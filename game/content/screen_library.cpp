@@ -158,13 +158,12 @@ public:
             if (const auto it = base.order_.find(theirs); it != base.order_.end()) order_[mine] = it->second;
     }
 
-    void collect(const ScreenFile& file, engine::OutsideJson parsed, std::vector<Json>& keep) {
-        if (!parsed.ok()) {
-            fail({&file.label, "/"}, "not valid JSON: " + parsed.error);
+    // The document stays where it is (its entries point into it) until the screens are built.
+    void collect(const ScreenFile& file, const Json& d, const std::string& decodeError) {
+        if (!decodeError.empty()) {
+            fail({&file.label, "/"}, "not valid JSON: " + decodeError);
             return;
         }
-        keep.push_back(std::move(parsed.value));
-        const Json& d = keep.back();
         if (!d.is_object()) {
             fail({&file.label, "/"}, "expected an object with " + quotedList(kFileKeys) + ", got " + describeValue(d));
             return;
@@ -1083,16 +1082,22 @@ private:
 
 // The files' JSON is read on worker threads, the big files first so the longest starts soonest;
 // what the texts mean is checked afterwards in file order, so the faults come in the same order.
-std::vector<engine::OutsideJson> parseScreenFilesSideBySide(const std::vector<ScreenFile>& files) {
-    std::vector<engine::OutsideJson> parsed(files.size());
+void decodeScreenFilesSideBySide(ScreenLibrary::DecodedFiles& decoded) {
+    const std::vector<ScreenFile>& files = decoded.files;
+    decoded.documents.assign(files.size(), Json());
+    decoded.decodeErrors.assign(files.size(), std::string());
     std::vector<std::size_t> order(files.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return files[a].text.size() > files[b].text.size(); });
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t k = next++; k < order.size(); k = next++)
-            parsed[order[k]] = engine::ParseOutsideJson(files[order[k]].text);
+        for (std::size_t k = next++; k < order.size(); k = next++) {
+            const std::size_t i = order[k];
+            engine::OutsideJson parsed = engine::ParseOutsideJson(files[i].text);
+            decoded.documents[i] = std::move(parsed.value);
+            decoded.decodeErrors[i] = std::move(parsed.error);
+        }
     };
     const std::size_t helpers = std::min<std::size_t>(files.size() / 2, 3);
     std::vector<std::future<void>> running;
@@ -1104,45 +1109,60 @@ std::vector<engine::OutsideJson> parseScreenFilesSideBySide(const std::vector<Sc
     }
     work();
     for (auto& r : running) r.get();
-    return parsed;
 }
 
-std::map<std::string, WidgetSpec, std::less<>> parseAll(const std::vector<ScreenFile>& files,
-                                                       const ScreenLibrary::Names& names,
-                                                       std::vector<ContentError>& errors, std::vector<Json>& documents) {
+std::map<std::string, WidgetSpec, std::less<>> checkDecoded(const ScreenLibrary::DecodedFiles& decoded,
+                                                           const ScreenLibrary::Names& names,
+                                                           std::vector<ContentError>& errors) {
     Parser parser(names, errors);
-    std::vector<engine::OutsideJson> parsed = parseScreenFilesSideBySide(files);
-    documents.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) parser.collect(files[i], std::move(parsed[i]), documents);
-    auto r = parser.build();
-    return r;
+    for (std::size_t i = 0; i < decoded.files.size(); ++i)
+        parser.collect(decoded.files[i], decoded.documents[i], decoded.decodeErrors[i]);
+    return parser.build();
+}
+
+ScreenLibrary::DecodedFiles decodedTexts(const std::vector<ScreenFile>& files) {
+    ScreenLibrary::DecodedFiles decoded;
+    decoded.files = files;
+    decodeScreenFilesSideBySide(decoded);
+    return decoded;
 }
 
 }  // namespace
 
 std::vector<ContentError> ScreenLibrary::Check(const std::vector<ScreenFile>& files, const Names& names) {
     std::vector<ContentError> errors;
-    std::vector<Json> documents;
-    parseAll(files, names, errors, documents);
+    checkDecoded(decodedTexts(files), names, errors);
     return errors;
 }
 
 ScreenLibrary ScreenLibrary::Parse(const std::vector<ScreenFile>& files, const Names& names) {
+    return Build(decodedTexts(files), names);
+}
+
+ScreenLibrary ScreenLibrary::Build(DecodedFiles decoded, const Names& names) {
     std::vector<ContentError> errors;
     ScreenLibrary library;
-    library.screens_ = parseAll(files, names, errors, library.documents_);
+    library.screens_ = checkDecoded(decoded, names, errors);
     if (!errors.empty()) throw LevelContentError(std::move(errors));
+    library.folder_ = std::move(decoded.folder);
+    library.documents_ = std::move(decoded.documents);
     return library;
 }
 
 ScreenLibrary ScreenLibrary::LoadDirectory(const std::filesystem::path& directory, const Names& names) {
+    return Build(ReadDirectory(directory), names);
+}
+
+ScreenLibrary::DecodedFiles ScreenLibrary::ReadDirectory(const std::filesystem::path& directory) {
     std::vector<std::filesystem::path> paths;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
         if (entry.path().extension() == ".json") paths.push_back(entry.path());
     if (ec) throw LevelContentError({{directory.string(), "/", "cannot be read: " + ec.message()}});
     std::sort(paths.begin(), paths.end());
-    std::vector<ScreenFile> files;
+    DecodedFiles decoded;
+    decoded.folder = directory.string();
+    std::vector<ScreenFile>& files = decoded.files;
     for (const auto& path : paths) {
         std::ifstream in(path);
         if (!in) throw LevelContentError({{path.string(), "/", "cannot be read"}});
@@ -1150,9 +1170,8 @@ ScreenLibrary ScreenLibrary::LoadDirectory(const std::filesystem::path& director
         text << in.rdbuf();
         files.push_back({path.string(), text.str()});
     }
-    ScreenLibrary library = Parse(files, names);
-    library.folder_ = directory.string();
-    return library;
+    decodeScreenFilesSideBySide(decoded);
+    return decoded;
 }
 
 std::filesystem::path ScreenLibrary::DefaultDirectory() { return engine::AssetsDir() / "ui"; }

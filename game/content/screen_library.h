@@ -33,6 +33,17 @@ public:
     static std::vector<ContentError> Check(const std::vector<ScreenFile>& files, const Names& names);
     // Every *.json of the folder, in name order.
     static ScreenLibrary LoadDirectory(const std::filesystem::path& directory, const Names& names);
+    // The same in two steps, so the names can be gathered while the files are read and decoded
+    // (decoding needs none of them). Reading throws LevelContentError for a folder or file that
+    // cannot be read; what the texts say is checked by Build, with the faults LoadDirectory gives.
+    struct DecodedFiles {
+        std::string folder;
+        std::vector<ScreenFile> files;
+        std::vector<nlohmann::json> documents;
+        std::vector<std::string> decodeErrors;  // one a file, empty when its JSON is good
+    };
+    static DecodedFiles ReadDirectory(const std::filesystem::path& directory);
+    static ScreenLibrary Build(DecodedFiles decoded, const Names& names);
     static std::filesystem::path DefaultDirectory();
 
     const WidgetSpec* find(std::string_view name) const;

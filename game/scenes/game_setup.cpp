@@ -23,6 +23,7 @@
 #include "game/scenes/level_play.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_settings.h"
+#include "game/scenes/screen_types.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ ContentChecks ContentChecks::Start() {
                                  [] { return std::make_shared<const SceneSettings>(SceneSettings::LoadDefault()); });
     // Neither needs the other; each file is read once and kept.
     checks.rest_ = std::async(std::launch::async, [] {
+        ScreenComponentTypes();  // made here while the screens' files are decoded
         LevelBuilder::Library();
         game::match::MatchContent::Default();
         game::play::SceneryCatalogue::Default();
