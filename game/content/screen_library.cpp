@@ -13,6 +13,7 @@
 
 #include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
+#include "game/content/json_pieces.h"
 #include "game/content/json_reader.h"
 
 namespace game::content {
@@ -23,6 +24,8 @@ using glm::vec2;
 using glm::vec4;
 
 constexpr int kMaxTemplateDepth = 8;
+// Threads besides the caller's that decode the files.
+constexpr std::size_t kDecodeHelpers = 5;
 
 // Keys every widget may have, then the ones of each kind.
 const KeyList kStructural = {"name", "kind", "style", "use", "params", "defaults", "slot", "children", "overlay",
@@ -1082,24 +1085,46 @@ private:
 
 // The files' JSON is read on worker threads, the big files first so the longest starts soonest;
 // what the texts mean is checked afterwards in file order, so the faults come in the same order.
+// A file this big is cut into its members (and those of its big sections) to be decoded by
+// several threads; a single screen is about the smallest piece.
+constexpr std::size_t kCutFilesAbove = 24 * 1024;
+constexpr std::size_t kCutSectionsAbove = 8 * 1024;
+
+// What one thread decodes: a whole file, or one piece of a cut one.
+struct DecodeJob {
+    std::size_t file;
+    std::string_view text;
+    int maxDepth;
+    engine::OutsideJson result;
+};
+
 void decodeScreenFilesSideBySide(ScreenLibrary::DecodedFiles& decoded) {
     const std::vector<ScreenFile>& files = decoded.files;
     decoded.documents.assign(files.size(), Json());
     decoded.decodeErrors.assign(files.size(), std::string());
-    std::vector<std::size_t> order(files.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return files[a].text.size() > files[b].text.size(); });
+    std::vector<std::optional<std::vector<JsonPiece>>> cuts(files.size());
+    std::deque<DecodeJob> jobs;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].text.size() > kCutFilesAbove)
+            cuts[i] = CutJsonObject(files[i].text, engine::kOutsideJsonDepthMax, kCutSectionsAbove);
+        if (!cuts[i] || cuts[i]->empty()) {
+            cuts[i].reset();
+            jobs.push_back({i, files[i].text, engine::kOutsideJsonDepthMax, {}});
+            continue;
+        }
+        for (const JsonPiece& piece : *cuts[i]) jobs.push_back({i, piece.text, piece.maxDepth, {}});
+    }
+    // The biggest first, so the longest starts soonest.
+    std::vector<DecodeJob*> order;
+    for (DecodeJob& job : jobs) order.push_back(&job);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const DecodeJob* a, const DecodeJob* b) { return a->text.size() > b->text.size(); });
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t k = next++; k < order.size(); k = next++) {
-            const std::size_t i = order[k];
-            engine::OutsideJson parsed = engine::ParseOutsideJson(files[i].text);
-            decoded.documents[i] = std::move(parsed.value);
-            decoded.decodeErrors[i] = std::move(parsed.error);
-        }
+        for (std::size_t k = next++; k < order.size(); k = next++)
+            order[k]->result = engine::ParseOutsideJson(order[k]->text, order[k]->maxDepth);
     };
-    const std::size_t helpers = std::min<std::size_t>(files.size() / 2, 3);
+    const std::size_t helpers = std::min<std::size_t>(order.size() / 2, kDecodeHelpers);
     std::vector<std::future<void>> running;
     running.reserve(helpers);
     try {
@@ -1109,6 +1134,29 @@ void decodeScreenFilesSideBySide(ScreenLibrary::DecodedFiles& decoded) {
     }
     work();
     for (auto& r : running) r.get();
+
+    for (std::size_t i = 0, at = 0; i < files.size(); ++i) {
+        if (!cuts[i]) {
+            decoded.documents[i] = std::move(jobs[at].result.value);
+            decoded.decodeErrors[i] = std::move(jobs[at].result.error);
+            ++at;
+            continue;
+        }
+        std::vector<Json> pieces;
+        bool good = true;
+        for (std::size_t p = 0; p < cuts[i]->size(); ++p, ++at) {
+            good = good && jobs[at].result.ok();
+            pieces.push_back(std::move(jobs[at].result.value));
+        }
+        if (good) {
+            decoded.documents[i] = JoinJsonPieces(*cuts[i], pieces);
+            continue;
+        }
+        // A fault is told as the whole file gives it.
+        engine::OutsideJson whole = engine::ParseOutsideJson(files[i].text);
+        decoded.documents[i] = std::move(whole.value);
+        decoded.decodeErrors[i] = std::move(whole.error);
+    }
 }
 
 std::map<std::string, WidgetSpec, std::less<>> checkDecoded(const ScreenLibrary::DecodedFiles& decoded,
