@@ -1193,7 +1193,13 @@ ScreenLibrary ScreenLibrary::Build(DecodedFiles decoded, const Names& names) {
     library.screens_ = checkDecoded(decoded, names, errors);
     if (!errors.empty()) throw LevelContentError(std::move(errors));
     library.folder_ = std::move(decoded.folder);
-    library.documents_ = std::move(decoded.documents);
+    try {
+        library.freeing_ = std::async(std::launch::async, [documents = std::move(decoded.documents)]() mutable {
+            documents.clear();
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: they go with the decoded files, here.
+    }
     return library;
 }
 

@@ -3,6 +3,7 @@
 // and templates shared by all files, and the screens built from them. A bad file stops the
 // game with the file, the place (a JSON pointer) and the fault, like a bad level file.
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,9 +57,9 @@ public:
 private:
     std::map<std::string, WidgetSpec, std::less<>> screens_;
     std::string folder_;
-    // The decoded files stay with the screens made of them: freeing them costs about as much as
-    // decoding them, and a start should not wait for that.
-    std::vector<nlohmann::json> documents_;
+    // Freeing the decoded files costs about as much as decoding them: another thread does it,
+    // so that neither the start nor the exit waits for it.
+    std::future<void> freeing_;
 };
 
 }  // namespace game::content
