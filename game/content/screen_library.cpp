@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
@@ -26,6 +27,9 @@ using glm::vec4;
 constexpr int kMaxTemplateDepth = 8;
 // Threads besides the caller's that decode the files.
 constexpr std::size_t kDecodeHelpers = 5;
+// A screen of this many widgets has its children built by this many threads besides the caller's.
+constexpr std::size_t kSplitScreensFrom = 150;
+constexpr std::size_t kSplitHelpers = 3;
 
 // Keys every widget may have, then the ones of each kind.
 const KeyList kStructural = {"name", "kind", "style", "use", "params", "defaults", "slot", "children", "overlay",
@@ -217,7 +221,18 @@ private:
         const Named& entry = screens_.at(name);
         Params params;
         params.values["panel"] = name;
+        splitRoot_ = widgetCount(*entry.value) >= kSplitScreensFrom;
         return widget(*entry.value, entry.source, params, name, 0, true);
+    }
+
+    // Widgets written in the object, templates not counted: a measure of the work it is.
+    static std::size_t widgetCount(const Json& j) {
+        if (!j.is_object()) return 1;
+        std::size_t n = 1;
+        for (const char* key : {"children", "overlay"})
+            if (const auto list = j.find(key); list != j.end() && list->is_array())
+                for (const Json& child : *list) n += widgetCount(child);
+        return n;
     }
 
     // Screens only read what every file shares, so each thread builds whole screens with its own
@@ -1024,6 +1039,47 @@ private:
         return spec;
     }
 
+    // The children of a big screen are built side by side, the biggest first, each with its own
+    // parser and faults; the faults are joined in the children's order.
+    void childrenSideBySide(const SlotChildren& list, int depth, WidgetSpec& spec) {
+        const std::size_t count = list.list->size();
+        std::vector<std::size_t> order(count);
+        std::vector<std::size_t> sizes(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            order[i] = i;
+            sizes[i] = widgetCount((*list.list)[i]);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+        std::vector<WidgetSpec> built(count);
+        std::vector<std::vector<ContentError>> faults(count);
+        std::atomic<std::size_t> next{0};
+        const auto work = [&](Parser& parser) {
+            for (std::size_t k = next++; k < count; k = next++) {
+                const std::size_t i = order[k];
+                parser.errors_ = &faults[i];
+                built[i] = parser.widget((*list.list)[i], element(list.source, i), *list.params, "", depth, false);
+            }
+        };
+        std::vector<ContentError> unused;
+        std::deque<Parser> copies;
+        for (std::size_t i = 0; i + 1 < std::min<std::size_t>(count, kSplitHelpers + 1); ++i) copies.emplace_back(*this, unused);
+        std::vector<std::future<void>> running;
+        running.reserve(copies.size());
+        try {
+            for (Parser& copy : copies) running.push_back(std::async(std::launch::async, [&] { work(copy); }));
+        } catch (const std::system_error&) {
+            // No thread to spare: this one builds the rest.
+        }
+        std::vector<ContentError>* mine = errors_;
+        work(*this);
+        errors_ = mine;
+        for (auto& r : running) r.get();
+        for (std::size_t i = 0; i < count; ++i) {
+            errors_->insert(errors_->end(), faults[i].begin(), faults[i].end());
+            spec.children.push_back(std::move(built[i]));
+        }
+    }
+
     // The template's own children first; the user's children go where the template has its
     // "slot" (or after the template's children when it has none).
     void childWidgets(const std::vector<Layer>& layers, std::size_t templateCount, int depth,
@@ -1045,6 +1101,8 @@ private:
         const Layer& base = layers[deepest];
         const bool isSlot = base.object->value("slot", false) == true;
         const bool slotBelow = !isSlot && hasSlot(*base.object);
+        // Only a screen's own lists, asked for before any of its children is built.
+        const bool split = std::exchange(splitRoot_, false);
         auto addList = [&](const SlotChildren& list, bool mayHoldSlot) {
             if (list.components) {
                 const Source* passed = list.params->wholePlace(*list.list);
@@ -1056,6 +1114,11 @@ private:
                 return;
             }
             spec.children.reserve(spec.children.size() + list.list->size());
+            // Children that take the slot's widgets are built in turn, since they take them.
+            if (split && !(mayHoldSlot && slotBelow) && list.list->size() > 1) {
+                childrenSideBySide(list, depth, spec);
+                return;
+            }
             for (std::size_t i = 0; i < list.list->size(); ++i) {
                 const Json& child = (*list.list)[i];
                 std::vector<SlotChildren>* down = mayHoldSlot && slotBelow && hasSlot(child) ? &pending : nullptr;
@@ -1081,6 +1144,7 @@ private:
     std::deque<std::string> vias_;  // every Source's template note; a deque keeps them in place
     std::deque<Params> params_;     // every template use's arguments, which layers point at
     std::unordered_map<const Json*, bool> slots_;
+    bool splitRoot_ = false;
 };
 
 // The files' JSON is read on worker threads, the big files first so the longest starts soonest;
