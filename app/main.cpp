@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -125,6 +126,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The store is opened while the window and the engine start: neither needs it.
+    auto store = std::async(std::launch::async | std::launch::deferred, [path = dataDir + "/prefs.sqlite"] {
+        auto prefs = std::make_unique<engine::Prefs>();
+        engine::Prefs::OpenResult opened = prefs->Open(path);
+        return std::make_pair(std::move(prefs), std::move(opened));
+    });
+
     // The window layer is loaded only for a windowed run; without it the game runs headless.
     std::unique_ptr<app::WindowModule> window;
     if (!cmd.headless) {
@@ -142,8 +150,9 @@ int main(int argc, char** argv) {
     engine::Engine engine(options);
     engine.platform().device = device;
 
-    const auto opened = engine.prefs().Open(dataDir + "/prefs.sqlite");
+    auto [prefs, opened] = store.get();
     if (!opened.ok) return fail(opened.error);
+    engine.adoptPrefs(std::move(prefs));
 
     try {
         RegisterGame(engine, cmd, std::move(checks));

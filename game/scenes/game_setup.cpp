@@ -50,12 +50,15 @@ void addDriverCommands(engine::Engine& engine) {
 
 }  // namespace
 
+// On another thread, or (none to spare) on the one that waits for the result.
+constexpr auto kContentCheckLaunch = std::launch::async | std::launch::deferred;
+
 ContentChecks ContentChecks::Start() {
     ContentChecks checks;
-    checks.screens_ = std::async(std::launch::async,
+    checks.screens_ = std::async(kContentCheckLaunch,
                                  [] { return std::make_shared<const SceneSettings>(SceneSettings::LoadDefault()); });
     // Neither needs the other; each file is read once and kept.
-    checks.rest_ = std::async(std::launch::async, [] {
+    checks.rest_ = std::async(kContentCheckLaunch, [] {
         ScreenComponentTypes();  // made here while the screens' files are decoded
         LevelBuilder::Library();
         game::match::MatchContent::Default();
