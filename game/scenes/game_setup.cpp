@@ -57,10 +57,10 @@ ContentChecks ContentChecks::Start() {
     ContentChecks checks;
     checks.screens_ = std::async(kContentCheckLaunch,
                                  [] { return std::make_shared<const SceneSettings>(SceneSettings::LoadDefault()); });
-    // Neither needs the other; each file is read once and kept.
+    // None needs another; each file is read once and kept.
+    checks.catalogue_ = std::async(kContentCheckLaunch, [] { ScreenComponentTypes(); });  // while the screens decode
+    checks.levels_ = std::async(kContentCheckLaunch, [] { LevelBuilder::Library(); });
     checks.rest_ = std::async(kContentCheckLaunch, [] {
-        ScreenComponentTypes();  // made here while the screens' files are decoded
-        LevelBuilder::Library();
         game::match::MatchContent::Default();
         game::play::SceneryCatalogue::Default();
         game::play::BallSkins::Default();
@@ -69,8 +69,11 @@ ContentChecks ContentChecks::Start() {
 }
 
 std::shared_ptr<const SceneSettings> ContentChecks::finish() {
-    // The screens' faults come first, as when the checks ran one after the other.
+    // The faults come in the order of the checks run one after the other: screens, level lists,
+    // then the rest.
     auto settings = screens_.get();
+    catalogue_.get();
+    levels_.get();
     rest_.get();
     return settings;
 }

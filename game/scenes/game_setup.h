@@ -20,6 +20,8 @@ public:
 
 private:
     std::future<std::shared_ptr<const SceneSettings>> screens_;
+    std::future<void> catalogue_;
+    std::future<void> levels_;
     std::future<void> rest_;
 };
 
