@@ -13,7 +13,7 @@ namespace {
 using game::content::ContentError;
 using game::content::ScreenLibrary;
 
-ScreenLibrary::Names names() {
+ScreenLibrary::Names bigScreenNames() {
     ScreenLibrary::Names n;
     n.catalogue = &ScreenComponentTypes();
     return n;
@@ -43,7 +43,7 @@ std::string bigScreen(int parts, const std::vector<int>& faulty) {
 }
 
 TEST(BigScreen, WidgetsComeInTheOrderWritten) {
-    const auto library = ScreenLibrary::Parse({{"big.json", bigScreen(6, {})}}, names());
+    const auto library = ScreenLibrary::Parse({{"big.json", bigScreen(6, {})}}, bigScreenNames());
     const auto& screen = library.get("big");
     ASSERT_EQ(screen.children.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
@@ -65,7 +65,7 @@ TEST(BigScreen, FaultsComeInTheOrderOfTheirPlaces) {
         {"the small ones only", {3, 4, 5}},
     };
     for (const auto& c : cases) {
-        const auto errors = ScreenLibrary::Check({{"big.json", bigScreen(6, c.faulty)}}, names());
+        const auto errors = ScreenLibrary::Check({{"big.json", bigScreen(6, c.faulty)}}, bigScreenNames());
         std::vector<std::string> want;
         for (int i : c.faulty) {
             const std::string part = "/screens/big/children/" + std::to_string(i);

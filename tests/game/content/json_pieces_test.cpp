@@ -23,7 +23,7 @@ struct PieceDecode {
     nlohmann::json joined;
 };
 
-PieceDecode decodeInPieces(const std::string& text, int maxDepth) {
+PieceDecode decodedInPieces(const std::string& text, int maxDepth) {
     PieceDecode out;
     const auto pieces = CutJsonObject(text, maxDepth, 0);
     if (!pieces) return out;
@@ -39,18 +39,18 @@ PieceDecode decodeInPieces(const std::string& text, int maxDepth) {
     return out;
 }
 
-struct Case {
+struct CutCase {
     const char* what;
     std::string text;
     int maxDepth = engine::kOutsideJsonDepthMax;
 };
 
-class JsonPiecesTest : public ::testing::TestWithParam<Case> {};
+class JsonPiecesTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(JsonPiecesTest, JoinedPiecesAreTheWholeOrTheWholeIsDecodedInstead) {
-    const Case& c = GetParam();
+    const CutCase& c = GetParam();
     const engine::OutsideJson whole = engine::ParseOutsideJson(c.text, c.maxDepth);
-    const PieceDecode pieces = decodeInPieces(c.text, c.maxDepth);
+    const PieceDecode pieces = decodedInPieces(c.text, c.maxDepth);
     if (!pieces.cut || !pieces.good) {
         // Decoded whole then: only worth knowing that a good text is not refused by its pieces
         // for no reason of its own.
@@ -61,7 +61,7 @@ TEST_P(JsonPiecesTest, JoinedPiecesAreTheWholeOrTheWholeIsDecodedInstead) {
     EXPECT_EQ(pieces.joined, whole.value) << c.what;
 }
 
-const Case kCases[] = {
+const CutCase kCutCases[] = {
     {"nested sections", R"({"colours": {"red": [1, 0, 0]}, "screens": {"a": {"kind": "panel", "children": [{"name": "x"}]}, "b": {}}})"},
     {"strings with brackets, commas and quotes",
      R"({"s": {"a": "x,}{\"y", "b": [1, {"c": "]"}], "c": "\\"}, "t": "{"})"},
@@ -90,7 +90,7 @@ const Case kCases[] = {
     {"nesting beyond the bound in a plain member", R"({"s": [[[1]]]})", 3},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonPiecesTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Texts, JsonPiecesTest, ::testing::ValuesIn(kCutCases));
 
 // The screens of the game, read as the game reads them (big files cut), are what each file gives
 // when decoded whole.
