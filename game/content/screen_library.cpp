@@ -127,7 +127,8 @@ class Found {
 public:
     Found(const Json& value, Source source) : ref_(&value), source_(std::move(source)) {}
     Found(Json&& value, Source source) : own_(std::move(value)), source_(std::move(source)) {}
-    // The member `key` of `base`; base outlives the Found (a layer of the widget being read).
+    // The member `key` of `base`; both outlive the Found (a layer of the widget being read, and
+    // the key's text as the reader wrote it).
     Found(const Json& value, std::optional<Json> substituted, const Source& base, std::string_view key)
         : ref_(substituted ? nullptr : &value), own_(std::move(substituted)), base_(&base), key_(key) {}
 
