@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/window_module.h"
@@ -112,6 +114,8 @@ int main(int argc, char** argv) {
     if (auto error = prepareDataDir(dataDir); !error.empty()) return fail(error);
     DataDirLock lock;
     if (std::string error; !lock.acquire(dataDir, error)) return fail(error);
+    // The content files are checked while the window, the engine and the store start.
+    ContentChecks checks = ContentChecks::Start();
 
     engine::DeviceProfile device;
     if (!cmd.deviceFile.empty()) {
@@ -121,6 +125,13 @@ int main(int argc, char** argv) {
             return fail(std::string("bad device profile: ") + e.what());
         }
     }
+
+    // The store is opened while the window and the engine start: neither needs it.
+    auto store = std::async(std::launch::async | std::launch::deferred, [path = dataDir + "/prefs.sqlite"] {
+        auto prefs = std::make_unique<engine::Prefs>();
+        engine::Prefs::OpenResult opened = prefs->Open(path);
+        return std::make_pair(std::move(prefs), std::move(opened));
+    });
 
     // The window layer is loaded only for a windowed run; without it the game runs headless.
     std::unique_ptr<app::WindowModule> window;
@@ -142,11 +153,12 @@ int main(int argc, char** argv) {
     engine::Engine engine(options);
     engine.platform().device = device;
 
-    const auto opened = engine.prefs().Open(dataDir + "/prefs.sqlite");
+    auto [prefs, opened] = store.get();
     if (!opened.ok) return fail(opened.error);
+    engine.adoptPrefs(std::move(prefs));
 
     try {
-        RegisterGame(engine, cmd);
+        RegisterGame(engine, cmd, std::move(checks));
     } catch (const std::exception& e) {
         return fail(e.what());
     }

@@ -43,6 +43,10 @@ Engine::~Engine() {
     if (g_current == this) g_current = previous_;
 }
 
+void Engine::adoptPrefs(std::unique_ptr<Prefs> prefs) {
+    if (prefs) prefs_ = std::move(prefs);
+}
+
 void Engine::setScreenSize(int w, int h) {
     screenWidth_ = w > 0 ? w : 1;
     screenHeight_ = h > 0 ? h : 1;

@@ -51,6 +51,8 @@ public:
     World& world() { return *world_; }
     SceneManager& scenes() { return *scenes_; }
     Prefs& prefs() { return *prefs_; }
+    // Takes a store opened while the engine started, before anything has used the one it made.
+    void adoptPrefs(std::unique_ptr<Prefs> prefs);
     Random& random() { return *random_; }
     Platform& platform() { return *platform_; }
 

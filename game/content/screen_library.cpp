@@ -5,12 +5,16 @@
 #include <deque>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
+#include "game/content/json_pieces.h"
 #include "game/content/json_reader.h"
 
 namespace game::content {
@@ -21,6 +25,11 @@ using glm::vec2;
 using glm::vec4;
 
 constexpr int kMaxTemplateDepth = 8;
+// Threads besides the caller's that decode the files.
+constexpr std::size_t kDecodeHelpers = 5;
+// A screen of this many widgets has its children built by this many threads besides the caller's.
+constexpr std::size_t kSplitScreensFrom = 150;
+constexpr std::size_t kSplitHelpers = 3;
 
 // Keys every widget may have, then the ones of each kind.
 const KeyList kStructural = {"name", "kind", "style", "use", "params", "defaults", "slot", "children", "overlay",
@@ -108,13 +117,36 @@ struct Params {
 struct Layer {
     const Json* object = nullptr;
     Source source;
-    Params params;
+    const Params* params = nullptr;  // the caller's, or kept by the parser for the whole run
 };
 
-struct Found {
-    Json value;
-    Source source;
-    std::string place() const { return source.place; }
+// A field's value where a widget, its templates or styles give it: the document's own value,
+// or the template's arguments put in. Its place is only spelled out when something asks for it
+// (a fault, a place a spec keeps), since most fields are read and never reported.
+class Found {
+public:
+    Found(const Json& value, Source source) : ref_(&value), source_(std::move(source)) {}
+    Found(Json&& value, Source source) : own_(std::move(value)), source_(std::move(source)) {}
+    // The member `key` of `base`; both outlive the Found (a layer of the widget being read, and
+    // the key's text as the reader wrote it).
+    Found(const Json& value, std::optional<Json> substituted, const Source& base, std::string_view key)
+        : ref_(substituted ? nullptr : &value), own_(std::move(substituted)), base_(&base), key_(key) {}
+
+    const Json& value() const { return own_ ? *own_ : *ref_; }
+    const Source& source() const {
+        if (base_) {
+            source_ = Source{base_->file, memberPlace(base_->place, key_), base_->via};
+            base_ = nullptr;
+        }
+        return source_;
+    }
+
+private:
+    const Json* ref_ = nullptr;
+    std::optional<Json> own_;
+    mutable Source source_;
+    mutable const Source* base_ = nullptr;
+    std::string_view key_;
 };
 
 class Parser {
@@ -134,13 +166,12 @@ public:
             if (const auto it = base.order_.find(theirs); it != base.order_.end()) order_[mine] = it->second;
     }
 
-    void collect(const ScreenFile& file, engine::OutsideJson parsed, std::vector<Json>& keep) {
-        if (!parsed.ok()) {
-            fail({&file.label, "/"}, "not valid JSON: " + parsed.error);
+    // The document stays where it is (its entries point into it) until the screens are built.
+    void collect(const ScreenFile& file, const Json& d, const std::string& decodeError) {
+        if (!decodeError.empty()) {
+            fail({&file.label, "/"}, "not valid JSON: " + decodeError);
             return;
         }
-        keep.push_back(std::move(parsed.value));
-        const Json& d = keep.back();
         if (!d.is_object()) {
             fail({&file.label, "/"}, "expected an object with " + quotedList(kFileKeys) + ", got " + describeValue(d));
             return;
@@ -191,7 +222,18 @@ private:
         const Named& entry = screens_.at(name);
         Params params;
         params.values["panel"] = name;
+        splitRoot_ = widgetCount(*entry.value) >= kSplitScreensFrom;
         return widget(*entry.value, entry.source, params, name, 0, true);
+    }
+
+    // Widgets written in the object, templates not counted: a measure of the work it is.
+    static std::size_t widgetCount(const Json& j) {
+        if (!j.is_object()) return 1;
+        std::size_t n = 1;
+        for (const char* key : {"children", "overlay"})
+            if (const auto list = j.find(key); list != j.end() && list->is_array())
+                for (const Json& child : *list) n += widgetCount(child);
+        return n;
     }
 
     // Screens only read what every file shares, so each thread builds whole screens with its own
@@ -414,7 +456,7 @@ private:
 
     // The widget and its templates, most specific first; false when the chain is broken.
     bool templateLayers(const Json& j, const Source& at, const Params& params, int depth, std::vector<Layer>& layers) {
-        layers.push_back(Layer{&j, at, params});
+        layers.push_back(Layer{&j, at, &params});
         const auto use = j.find("use");
         if (use == j.end()) return true;
         const Source useAt = member(at, "use");
@@ -439,7 +481,7 @@ private:
             fail(it->second.source, "expected a widget object, got " + describeValue(*it->second.value));
             return false;
         }
-        Params inner;
+        Params& inner = params_.emplace_back();
         inner.values["panel"] = params.values.value("panel", "");
         if (const auto given = j.find("params"); given != j.end()) {
             if (!given->is_object()) {
@@ -475,27 +517,27 @@ private:
         std::optional<Found> styleName;
         for (const auto& layer : layers) {
             if (const auto s = layer.object->find("style"); s != layer.object->end()) {
-                styleName = Found{substitute(*s, layer.params.values, member(layer.source, "style")), member(layer.source, "style")};
+                styleName = Found{substitute(*s, layer.params->values, member(layer.source, "style")), member(layer.source, "style")};
                 break;
             }
         }
         std::set<std::string> seen;
         while (styleName) {
-            if (!styleName->value.is_string()) {
-                fail(styleName->source, "expected the name of a style, got " + describeValue(styleName->value));
+            if (!styleName->value().is_string()) {
+                fail(styleName->source(), "expected the name of a style, got " + describeValue(styleName->value()));
                 return;
             }
-            const std::string name = styleName->value.get<std::string>();
+            const std::string name = styleName->value().get<std::string>();
             const auto it = styles_.find(name);
             if (it == styles_.end()) {
                 std::string problem = "no style is named \"" + name + "\"";
                 std::vector<std::string_view> known(order_[&styles_].begin(), order_[&styles_].end());
                 if (auto near = closestKey(name, known)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                fail(styleName->source, problem);
+                fail(styleName->source(), problem);
                 return;
             }
             if (!seen.insert(name).second) {
-                fail(styleName->source, "style \"" + name + "\" is based on itself");
+                fail(styleName->source(), "style \"" + name + "\" is based on itself");
                 return;
             }
             if (!it->second.value->is_object()) return;  // reported with the style
@@ -508,54 +550,77 @@ private:
 
     // ---- widgets -------------------------------------------------------------------------
 
+    // Each key's first giver among the layers, found in one pass over their members: a widget
+    // reads some thirty fields, most of which none of its layers has.
     class Fields {
     public:
-        Fields(Parser& parser, const std::vector<Layer>& layers) : parser_(parser), layers_(layers) {}
-        std::optional<Found> get(std::string_view key) const {
+        Fields(Parser& parser, const std::vector<Layer>& layers) : parser_(parser), layers_(layers) {
             for (const auto& layer : layers_) {
-                const auto it = layer.object->find(key);
-                if (it == layer.object->end()) continue;
-                const Source at = member(layer.source, key);
-                const Source* passed = layer.params.wholePlace(*it);
-                return Found{parser_.substitute(*it, layer.params.values, at), passed ? *passed : at};
+                for (auto it = layer.object->begin(); it != layer.object->end(); ++it) {
+                    const std::string& key = it.key();
+                    const bool known = std::any_of(given_.begin(), given_.end(),
+                                                   [&](const Given& g) { return g.key == key; });
+                    if (!known) given_.push_back({key, &layer, &*it});
+                }
+            }
+        }
+        std::optional<Found> get(std::string_view key) const {
+            for (const Given& g : given_) {
+                if (g.key != key) continue;
+                const Layer& layer = *g.layer;
+                const Json& value = *g.value;
+                if (const Source* passed = layer.params->wholePlace(value))
+                    return Found{substituted(layer, value, member(layer.source, key)), *passed};
+                if (!hasPlaceholder(value)) return Found{value, std::nullopt, layer.source, key};
+                return Found{substituted(layer, value, member(layer.source, key)), member(layer.source, key)};
             }
             return std::nullopt;
         }
         const std::vector<Layer>& layers() const { return layers_; }
 
     private:
+        struct Given {
+            std::string_view key;
+            const Layer* layer;
+            const Json* value;
+        };
+        Json substituted(const Layer& layer, const Json& value, const Source& at) const {
+            return parser_.substitute(value, layer.params->values, at);
+        }
+
         Parser& parser_;
         const std::vector<Layer>& layers_;
+        std::vector<Given> given_;
     };
 
     std::optional<float> number(const Found& f, double lo, double hi) {
-        if (!f.value.is_number() || f.value.get<double>() < lo || f.value.get<double>() > hi) {
-            fail(f.source, "expected a number from " + formatNumber(lo) + " to " + formatNumber(hi) + ", got " +
-                               describeValue(f.value));
+        if (!f.value().is_number() || f.value().get<double>() < lo || f.value().get<double>() > hi) {
+            fail(f.source(), "expected a number from " + formatNumber(lo) + " to " + formatNumber(hi) + ", got " +
+                               describeValue(f.value()));
             return std::nullopt;
         }
-        return f.value.get<float>();
+        return f.value().get<float>();
     }
     std::optional<bool> boolean(const Found& f) {
-        if (!f.value.is_boolean()) {
-            fail(f.source, "expected true or false, got " + describeValue(f.value));
+        if (!f.value().is_boolean()) {
+            fail(f.source(), "expected true or false, got " + describeValue(f.value()));
             return std::nullopt;
         }
-        return f.value.get<bool>();
+        return f.value().get<bool>();
     }
     std::optional<std::string> text(const Found& f) {
-        if (!f.value.is_string()) {
-            fail(f.source, "expected a text, got " + describeValue(f.value));
+        if (!f.value().is_string()) {
+            fail(f.source(), "expected a text, got " + describeValue(f.value()));
             return std::nullopt;
         }
-        return f.value.get<std::string>();
+        return f.value().get<std::string>();
     }
     std::optional<vec2> pair(const Found& f) {
-        if (!f.value.is_array() || f.value.size() != 2 || !f.value[0].is_number() || !f.value[1].is_number()) {
-            fail(f.source, "expected [x, y], got " + describeValue(f.value));
+        if (!f.value().is_array() || f.value().size() != 2 || !f.value()[0].is_number() || !f.value()[1].is_number()) {
+            fail(f.source(), "expected [x, y], got " + describeValue(f.value()));
             return std::nullopt;
         }
-        return vec2(f.value[0].get<float>(), f.value[1].get<float>());
+        return vec2(f.value()[0].get<float>(), f.value()[1].get<float>());
     }
 
     void placement(const Fields& fields, WidgetSpec& spec) {
@@ -569,20 +634,20 @@ private:
         const int forms = (fill ? 1 : 0) + (top ? 1 : 0) + (bottom ? 1 : 0) + ((anchor || pos || size) ? 1 : 0);
         if (forms > 1) {
             const Found& second = top && fill ? *top : bottom && (fill || top) ? *bottom : anchor ? *anchor : pos ? *pos : *size;
-            fail(second.source, "a widget is placed one way: \"fill\", \"top\", \"bottom\" or \"anchor\"/\"pos\"/\"size\"");
+            fail(second.source(), "a widget is placed one way: \"fill\", \"top\", \"bottom\" or \"anchor\"/\"pos\"/\"size\"");
             return;
         }
-        if (inset && !top && !bottom) fail(inset->source, "\"inset\" goes with \"top\" or \"bottom\"");
+        if (inset && !top && !bottom) fail(inset->source(), "\"inset\" goes with \"top\" or \"bottom\"");
         if (fill) {
-            if (fill->value.is_boolean() && fill->value.get<bool>()) {
+            if (fill->value().is_boolean() && fill->value().get<bool>()) {
                 spec.placement = ui::Placement::Fill();
-            } else if (fill->value.is_array() && fill->value.size() == 4 &&
-                       std::all_of(fill->value.begin(), fill->value.end(), [](const Json& v) { return v.is_number(); })) {
-                const auto& v = fill->value;
+            } else if (fill->value().is_array() && fill->value().size() == 4 &&
+                       std::all_of(fill->value().begin(), fill->value().end(), [](const Json& v) { return v.is_number(); })) {
+                const auto& v = fill->value();
                 spec.placement = ui::Placement::Fill(vec2(v[0].get<float>(), v[1].get<float>()),
                                                      vec2(v[2].get<float>(), v[3].get<float>()));
             } else {
-                fail(fill->source, "expected true or the margins [left, bottom, right, top], got " + describeValue(fill->value));
+                fail(fill->source(), "expected true or the margins [left, bottom, right, top], got " + describeValue(fill->value()));
             }
             return;
         }
@@ -599,13 +664,13 @@ private:
         if (!anchor && !pos && !size) return;
         vec2 at{0.5f};
         if (anchor) {
-            if (anchor->value.is_string()) {
-                const std::string word = anchor->value.get<std::string>();
+            if (anchor->value().is_string()) {
+                const std::string word = anchor->value().get<std::string>();
                 const auto it = std::find(kAnchorNames.begin(), kAnchorNames.end(), word);
                 if (it == kAnchorNames.end()) {
                     std::string problem = "\"" + word + "\" is not one of " + quotedList(kAnchorNames);
                     if (auto near = closestKey(word, kAnchorNames)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                    fail(anchor->source, problem + "; or give [x, y] from 0 to 1");
+                    fail(anchor->source(), problem + "; or give [x, y] from 0 to 1");
                 } else {
                     at = kAnchorPoints[it - kAnchorNames.begin()];
                 }
@@ -618,7 +683,7 @@ private:
             if (auto p = pair(*pos)) offset = *p;
         vec2 extent{100.0f};
         if (!size) {
-            fail(anchor ? anchor->source : pos->source, "a widget placed at a point needs a \"size\": [width, height]");
+            fail(anchor ? anchor->source() : pos->source(), "a widget placed at a point needs a \"size\": [width, height]");
         } else if (auto p = pair(*size)) {
             extent = *p;
         }
@@ -642,7 +707,7 @@ private:
         if (!t) return std::nullopt;
         const auto dot = t->find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == t->size()) {
-            fail(f.source, "expected \"Type." + std::string(what) + "\", got " + describeValue(f.value));
+            fail(f.source(), "expected \"Type." + std::string(what) + "\", got " + describeValue(f.value()));
             return std::nullopt;
         }
         return std::make_pair(t->substr(0, dot), t->substr(dot + 1));
@@ -658,9 +723,11 @@ private:
     }
 
     void calls(const Found& list, WidgetSpec& spec) {
-        const Json items = list.value.is_array() ? list.value : Json::array({list.value});
+        // One call or field, or a list of them.
+        const Json single = list.value().is_array() ? Json() : Json::array({list.value()});
+        const Json& items = list.value().is_array() ? list.value() : single;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const Source at = list.value.is_array() ? element(list.source, i) : list.source;
+            const Source at = list.value().is_array() ? element(list.source(), i) : list.source();
             const Json& item = items[i];
             CallSpec call;
             call.place = at.place + *at.via;
@@ -693,7 +760,7 @@ private:
             if (!tm) continue;
             call.type = tm->first;
             call.method = tm->second;
-            const engine::TypeInfo* info = knownType(call.type, target.source);
+            const engine::TypeInfo* info = knownType(call.type, target.source());
             if (!info) continue;
             const engine::MethodInfo* method = info->method(call.method);
             if (!method) {
@@ -701,12 +768,12 @@ private:
                 for (const auto& m : info->methods) known.push_back(m.name);
                 std::string problem = call.type + " has no method \"" + call.method + "\"";
                 if (auto near = closestKey(call.method, known)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                fail(target.source, problem);
+                fail(target.source(), problem);
                 continue;
             }
             const Source argAt = item.is_object() && hasArgument ? member(at, "arg") : at;
             if (method->argKinds.size() > 1) {
-                fail(target.source, call.type + "." + call.method + " " + describeArguments(*method) +
+                fail(target.source(), call.type + "." + call.method + " " + describeArguments(*method) +
                                         "; a button passes at most one");
                 continue;
             }
@@ -726,9 +793,11 @@ private:
     }
 
     void fills(const Found& list, WidgetSpec& spec) {
-        const Json items = list.value.is_array() ? list.value : Json::array({list.value});
+        // One call or field, or a list of them.
+        const Json single = list.value().is_array() ? Json() : Json::array({list.value()});
+        const Json& items = list.value().is_array() ? list.value() : single;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const Source at = list.value.is_array() ? element(list.source, i) : list.source;
+            const Source at = list.value().is_array() ? element(list.source(), i) : list.source();
             const auto tm = typeMember(Found{items[i], at}, "field");
             if (!tm) continue;
             const engine::TypeInfo* info = knownType(tm->first, at);
@@ -751,13 +820,13 @@ private:
     }
 
     void components(const Found& list, WidgetSpec& spec) {
-        if (!list.value.is_array()) {
-            fail(list.source, "expected a list of component types, got " + describeValue(list.value));
+        if (!list.value().is_array()) {
+            fail(list.source(), "expected a list of component types, got " + describeValue(list.value()));
             return;
         }
-        for (std::size_t i = 0; i < list.value.size(); ++i) {
-            const Source at = element(list.source, i);
-            const Json& item = list.value[i];
+        for (std::size_t i = 0; i < list.value().size(); ++i) {
+            const Source at = element(list.source(), i);
+            const Json& item = list.value()[i];
             ComponentSpec c;
             c.place = at.place + *at.via;
             Found typeName{item, at};
@@ -775,7 +844,7 @@ private:
             }
             const auto t = text(typeName);
             if (!t) continue;
-            const engine::TypeInfo* info = knownType(*t, typeName.source);
+            const engine::TypeInfo* info = knownType(*t, typeName.source());
             if (!info) continue;
             c.type = *t;
             if (values) {
@@ -819,13 +888,13 @@ private:
     }
 
     void animations(const Found& list, WidgetSpec& spec) {
-        if (!list.value.is_array()) {
-            fail(list.source, "expected a list of clip names, got " + describeValue(list.value));
+        if (!list.value().is_array()) {
+            fail(list.source(), "expected a list of clip names, got " + describeValue(list.value()));
             return;
         }
-        for (std::size_t i = 0; i < list.value.size(); ++i) {
-            const Source at = element(list.source, i);
-            const Json& item = list.value[i];
+        for (std::size_t i = 0; i < list.value().size(); ++i) {
+            const Source at = element(list.source(), i);
+            const Json& item = list.value()[i];
             AnimationSpec a;
             Found clip{item, at};
             if (item.is_object()) {
@@ -848,7 +917,7 @@ private:
                 std::vector<std::string_view> known(names_.clips.begin(), names_.clips.end());
                 std::string problem = "no animation clip is named \"" + *name + "\" in the scene settings";
                 if (auto near = closestKey(*name, known)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                fail(clip.source, problem);
+                fail(clip.source(), problem);
                 continue;
             }
             a.clip = *name;
@@ -856,19 +925,23 @@ private:
         }
     }
 
-    static bool hasSlot(const Json& j) {
+    // Remembered per object: every widget asks it of its whole subtree.
+    bool hasSlot(const Json& j) {
         if (!j.is_object()) return false;
-        if (j.value("slot", false) == true) return true;
+        if (const auto known = slots_.find(&j); known != slots_.end()) return known->second;
+        bool found = j.value("slot", false) == true;
         const auto children = j.find("children");
-        if (children == j.end() || !children->is_array()) return false;
-        return std::any_of(children->begin(), children->end(), [](const Json& c) { return hasSlot(c); });
+        if (!found && children != j.end() && children->is_array())
+            found = std::any_of(children->begin(), children->end(), [this](const Json& c) { return hasSlot(c); });
+        slots_.emplace(&j, found);
+        return found;
     }
 
     // What a template's user puts into its slot: widgets, or components for the slot widget.
     struct SlotChildren {
         const Json* list = nullptr;
         Source source;
-        Params params;
+        const Params* params = nullptr;
         bool components = false;
     };
 
@@ -896,7 +969,7 @@ private:
             if (word && it == kKindNames.end()) {
                 std::string problem = "unknown widget kind \"" + *word + "\"; one of " + quotedList(kKindNames);
                 if (auto near = closestKey(*word, kKindNames)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
-                fail(kind->source, problem);
+                fail(kind->source(), problem);
                 return spec;
             }
             if (word) spec.kind = static_cast<WidgetKind>(it - kKindNames.begin());
@@ -927,14 +1000,14 @@ private:
         if (const auto f = field("active"))
             if (auto b = boolean(*f)) spec.active = *b;
         if (const auto f = field("colour"))
-            if (auto c = colourValue(f->value, f->source)) spec.colour = *c;
+            if (auto c = colourValue(f->value(), f->source())) spec.colour = *c;
         if (const auto f = field("fillColour"))
-            if (auto c = colourValue(f->value, f->source)) spec.fillColour = *c;
+            if (auto c = colourValue(f->value(), f->source())) spec.fillColour = *c;
         if (const auto f = field("outline"))
-            if (auto c = colourValue(f->value, f->source)) spec.outline = *c;
+            if (auto c = colourValue(f->value(), f->source())) spec.outline = *c;
         if (const auto f = field("radius"))
             if (auto r = number(*f, 0.0, 2000.0)) spec.radius = *r;
-        if (const auto f = field("picture")) spec.picture = pictureValue(f->value, f->source);
+        if (const auto f = field("picture")) spec.picture = pictureValue(f->value(), f->source());
         if (const auto f = field("raycast")) spec.raycast = boolean(*f);
         if (const auto f = field("text"))
             if (auto t = text(*f)) spec.text = *t;
@@ -952,7 +1025,7 @@ private:
             if (auto word = text(*f)) {
                 const auto it = std::find(kAlignNames.begin(), kAlignNames.end(), *word);
                 if (it == kAlignNames.end()) {
-                    fail(f->source, "\"" + *word + "\" is not one of " + quotedList(kAlignNames));
+                    fail(f->source(), "\"" + *word + "\" is not one of " + quotedList(kAlignNames));
                 } else {
                     spec.align = static_cast<ui::TextAnchor>(it - kAlignNames.begin());
                 }
@@ -965,6 +1038,47 @@ private:
 
         childWidgets(layers, templateCount, depth, slots, spec);
         return spec;
+    }
+
+    // The children of a big screen are built side by side, the biggest first, each with its own
+    // parser and faults; the faults are joined in the children's order.
+    void childrenSideBySide(const SlotChildren& list, int depth, WidgetSpec& spec) {
+        const std::size_t count = list.list->size();
+        std::vector<std::size_t> order(count);
+        std::vector<std::size_t> sizes(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            order[i] = i;
+            sizes[i] = widgetCount((*list.list)[i]);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+        std::vector<WidgetSpec> built(count);
+        std::vector<std::vector<ContentError>> faults(count);
+        std::atomic<std::size_t> next{0};
+        const auto work = [&](Parser& parser) {
+            for (std::size_t k = next++; k < count; k = next++) {
+                const std::size_t i = order[k];
+                parser.errors_ = &faults[i];
+                built[i] = parser.widget((*list.list)[i], element(list.source, i), *list.params, "", depth, false);
+            }
+        };
+        std::vector<ContentError> unused;
+        std::deque<Parser> copies;
+        for (std::size_t i = 0; i + 1 < std::min<std::size_t>(count, kSplitHelpers + 1); ++i) copies.emplace_back(*this, unused);
+        std::vector<std::future<void>> running;
+        running.reserve(copies.size());
+        try {
+            for (Parser& copy : copies) running.push_back(std::async(std::launch::async, [&] { work(copy); }));
+        } catch (const std::system_error&) {
+            // No thread to spare: this one builds the rest.
+        }
+        std::vector<ContentError>* mine = errors_;
+        work(*this);
+        errors_ = mine;
+        for (auto& r : running) r.get();
+        for (std::size_t i = 0; i < count; ++i) {
+            errors_->insert(errors_->end(), faults[i].begin(), faults[i].end());
+            spec.children.push_back(std::move(built[i]));
+        }
     }
 
     // The template's own children first; the user's children go where the template has its
@@ -988,20 +1102,28 @@ private:
         const Layer& base = layers[deepest];
         const bool isSlot = base.object->value("slot", false) == true;
         const bool slotBelow = !isSlot && hasSlot(*base.object);
+        // Only a screen's own lists, asked for before any of its children is built.
+        const bool split = std::exchange(splitRoot_, false);
         auto addList = [&](const SlotChildren& list, bool mayHoldSlot) {
             if (list.components) {
-                const Source* passed = list.params.wholePlace(*list.list);
-                components(Found{substitute(*list.list, list.params.values, list.source), passed ? *passed : list.source}, spec);
+                const Source* passed = list.params->wholePlace(*list.list);
+                components(Found{substitute(*list.list, list.params->values, list.source), passed ? *passed : list.source}, spec);
                 return;
             }
             if (!list.list->is_array()) {
                 fail(list.source, "expected a list of widgets, got " + describeValue(*list.list));
                 return;
             }
+            spec.children.reserve(spec.children.size() + list.list->size());
+            // Children that take the slot's widgets are built in turn, since they take them.
+            if (split && !(mayHoldSlot && slotBelow) && list.list->size() > 1) {
+                childrenSideBySide(list, depth, spec);
+                return;
+            }
             for (std::size_t i = 0; i < list.list->size(); ++i) {
                 const Json& child = (*list.list)[i];
                 std::vector<SlotChildren>* down = mayHoldSlot && slotBelow && hasSlot(child) ? &pending : nullptr;
-                spec.children.push_back(widget(child, element(list.source, i), list.params, "", depth, false, down));
+                spec.children.push_back(widget(child, element(list.source, i), *list.params, "", depth, false, down));
             }
         };
         if (const auto c = base.object->find("children"); c != base.object->end())
@@ -1021,22 +1143,53 @@ private:
     std::map<std::string, engine::Sprite> resolvedPictures_;
     std::set<std::string> resolving_;
     std::deque<std::string> vias_;  // every Source's template note; a deque keeps them in place
+    std::deque<Params> params_;     // every template use's arguments, which layers point at
+    std::unordered_map<const Json*, bool> slots_;
+    bool splitRoot_ = false;
 };
 
 // The files' JSON is read on worker threads, the big files first so the longest starts soonest;
 // what the texts mean is checked afterwards in file order, so the faults come in the same order.
-std::vector<engine::OutsideJson> parseScreenFilesSideBySide(const std::vector<ScreenFile>& files) {
-    std::vector<engine::OutsideJson> parsed(files.size());
-    std::vector<std::size_t> order(files.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return files[a].text.size() > files[b].text.size(); });
+// A file this big is cut into its members (and those of its big sections) to be decoded by
+// several threads; a single screen is about the smallest piece.
+constexpr std::size_t kCutFilesAbove = 24 * 1024;
+constexpr std::size_t kCutSectionsAbove = 8 * 1024;
+
+// What one thread decodes: a whole file, or one piece of a cut one.
+struct DecodeJob {
+    std::size_t file;
+    std::string_view text;
+    int maxDepth;
+    engine::OutsideJson result;
+};
+
+void decodeScreenFilesSideBySide(ScreenLibrary::DecodedFiles& decoded) {
+    const std::vector<ScreenFile>& files = decoded.files;
+    decoded.documents.assign(files.size(), Json());
+    decoded.decodeErrors.assign(files.size(), std::string());
+    std::vector<std::optional<std::vector<JsonPiece>>> cuts(files.size());
+    std::deque<DecodeJob> jobs;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].text.size() > kCutFilesAbove)
+            cuts[i] = CutJsonObject(files[i].text, engine::kOutsideJsonDepthMax, kCutSectionsAbove);
+        if (!cuts[i] || cuts[i]->empty()) {
+            cuts[i].reset();
+            jobs.push_back({i, files[i].text, engine::kOutsideJsonDepthMax, {}});
+            continue;
+        }
+        for (const JsonPiece& piece : *cuts[i]) jobs.push_back({i, piece.text, piece.maxDepth, {}});
+    }
+    // The biggest first, so the longest starts soonest.
+    std::vector<DecodeJob*> order;
+    for (DecodeJob& job : jobs) order.push_back(&job);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const DecodeJob* a, const DecodeJob* b) { return a->text.size() > b->text.size(); });
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t k = next++; k < order.size(); k = next++)
-            parsed[order[k]] = engine::ParseOutsideJson(files[order[k]].text);
+            order[k]->result = engine::ParseOutsideJson(order[k]->text, order[k]->maxDepth);
     };
-    const std::size_t helpers = std::min<std::size_t>(files.size() / 2, 3);
+    const std::size_t helpers = std::min<std::size_t>(order.size() / 2, kDecodeHelpers);
     std::vector<std::future<void>> running;
     running.reserve(helpers);
     try {
@@ -1046,44 +1199,89 @@ std::vector<engine::OutsideJson> parseScreenFilesSideBySide(const std::vector<Sc
     }
     work();
     for (auto& r : running) r.get();
-    return parsed;
+
+    for (std::size_t i = 0, at = 0; i < files.size(); ++i) {
+        if (!cuts[i]) {
+            decoded.documents[i] = std::move(jobs[at].result.value);
+            decoded.decodeErrors[i] = std::move(jobs[at].result.error);
+            ++at;
+            continue;
+        }
+        std::vector<Json> pieces;
+        bool good = true;
+        for (std::size_t p = 0; p < cuts[i]->size(); ++p, ++at) {
+            good = good && jobs[at].result.ok();
+            pieces.push_back(std::move(jobs[at].result.value));
+        }
+        if (good) {
+            decoded.documents[i] = JoinJsonPieces(*cuts[i], pieces);
+            continue;
+        }
+        // A fault is told as the whole file gives it.
+        engine::OutsideJson whole = engine::ParseOutsideJson(files[i].text);
+        decoded.documents[i] = std::move(whole.value);
+        decoded.decodeErrors[i] = std::move(whole.error);
+    }
 }
 
-std::map<std::string, WidgetSpec, std::less<>> parseAll(const std::vector<ScreenFile>& files,
-                                                       const ScreenLibrary::Names& names,
-                                                       std::vector<ContentError>& errors) {
+std::map<std::string, WidgetSpec, std::less<>> checkDecoded(const ScreenLibrary::DecodedFiles& decoded,
+                                                           const ScreenLibrary::Names& names,
+                                                           std::vector<ContentError>& errors) {
     Parser parser(names, errors);
-    std::vector<engine::OutsideJson> parsed = parseScreenFilesSideBySide(files);
-    std::vector<Json> documents;
-    documents.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) parser.collect(files[i], std::move(parsed[i]), documents);
+    for (std::size_t i = 0; i < decoded.files.size(); ++i)
+        parser.collect(decoded.files[i], decoded.documents[i], decoded.decodeErrors[i]);
     return parser.build();
+}
+
+ScreenLibrary::DecodedFiles decodedTexts(const std::vector<ScreenFile>& files) {
+    ScreenLibrary::DecodedFiles decoded;
+    decoded.files = files;
+    decodeScreenFilesSideBySide(decoded);
+    return decoded;
 }
 
 }  // namespace
 
 std::vector<ContentError> ScreenLibrary::Check(const std::vector<ScreenFile>& files, const Names& names) {
     std::vector<ContentError> errors;
-    parseAll(files, names, errors);
+    checkDecoded(decodedTexts(files), names, errors);
     return errors;
 }
 
 ScreenLibrary ScreenLibrary::Parse(const std::vector<ScreenFile>& files, const Names& names) {
+    return Build(decodedTexts(files), names);
+}
+
+ScreenLibrary ScreenLibrary::Build(DecodedFiles decoded, const Names& names) {
     std::vector<ContentError> errors;
     ScreenLibrary library;
-    library.screens_ = parseAll(files, names, errors);
+    library.screens_ = checkDecoded(decoded, names, errors);
     if (!errors.empty()) throw LevelContentError(std::move(errors));
+    library.folder_ = std::move(decoded.folder);
+    try {
+        library.freeing_ = std::async(std::launch::async, [documents = std::move(decoded.documents)]() mutable {
+            documents.clear();
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: they go with the decoded files, here.
+    }
     return library;
 }
 
 ScreenLibrary ScreenLibrary::LoadDirectory(const std::filesystem::path& directory, const Names& names) {
+    return Build(ReadDirectory(directory), names);
+}
+
+ScreenLibrary::DecodedFiles ScreenLibrary::ReadDirectory(const std::filesystem::path& directory) {
     std::vector<std::filesystem::path> paths;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
         if (entry.path().extension() == ".json") paths.push_back(entry.path());
     if (ec) throw LevelContentError({{directory.string(), "/", "cannot be read: " + ec.message()}});
     std::sort(paths.begin(), paths.end());
-    std::vector<ScreenFile> files;
+    DecodedFiles decoded;
+    decoded.folder = directory.string();
+    std::vector<ScreenFile>& files = decoded.files;
     for (const auto& path : paths) {
         std::ifstream in(path);
         if (!in) throw LevelContentError({{path.string(), "/", "cannot be read"}});
@@ -1091,9 +1289,8 @@ ScreenLibrary ScreenLibrary::LoadDirectory(const std::filesystem::path& director
         text << in.rdbuf();
         files.push_back({path.string(), text.str()});
     }
-    ScreenLibrary library = Parse(files, names);
-    library.folder_ = directory.string();
-    return library;
+    decodeScreenFilesSideBySide(decoded);
+    return decoded;
 }
 
 std::filesystem::path ScreenLibrary::DefaultDirectory() { return engine::AssetsDir() / "ui"; }

@@ -3,6 +3,7 @@
 // and templates shared by all files, and the screens built from them. A bad file stops the
 // game with the file, the place (a JSON pointer) and the fault, like a bad level file.
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,6 +34,17 @@ public:
     static std::vector<ContentError> Check(const std::vector<ScreenFile>& files, const Names& names);
     // Every *.json of the folder, in name order.
     static ScreenLibrary LoadDirectory(const std::filesystem::path& directory, const Names& names);
+    // The same in two steps, so the names can be gathered while the files are read and decoded
+    // (decoding needs none of them). Reading throws LevelContentError for a folder or file that
+    // cannot be read; what the texts say is checked by Build, with the faults LoadDirectory gives.
+    struct DecodedFiles {
+        std::string folder;
+        std::vector<ScreenFile> files;
+        std::vector<nlohmann::json> documents;
+        std::vector<std::string> decodeErrors;  // one a file, empty when its JSON is good
+    };
+    static DecodedFiles ReadDirectory(const std::filesystem::path& directory);
+    static ScreenLibrary Build(DecodedFiles decoded, const Names& names);
     static std::filesystem::path DefaultDirectory();
 
     const WidgetSpec* find(std::string_view name) const;
@@ -45,6 +57,9 @@ public:
 private:
     std::map<std::string, WidgetSpec, std::less<>> screens_;
     std::string folder_;
+    // Freeing the decoded files costs about as much as decoding them: another thread does it,
+    // so that neither the start nor the exit waits for it.
+    std::future<void> freeing_;
 };
 
 }  // namespace game::content

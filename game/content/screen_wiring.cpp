@@ -1,5 +1,6 @@
 #include "game/content/screen_wiring.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -12,17 +13,29 @@
 
 namespace game::content {
 
+struct ScreenWiring::Pass {
+    std::vector<engine::Component*> components;
+    std::map<std::string, engine::Component*, std::less<>> firstOfType;
+
+    engine::Component* first(const std::string& type) {
+        if (const auto it = firstOfType.find(type); it != firstOfType.end()) return it->second;
+        const auto it = std::find_if(components.begin(), components.end(),
+                                     [&](const engine::Component* c) { return c->typeName() == type; });
+        engine::Component* found = it == components.end() ? nullptr : *it;
+        firstOfType.emplace(type, found);
+        return found;
+    }
+};
+
 engine::Component* ScreenWiring::nearest(const std::string& type) const {
     for (const engine::GameObject* o = gameObject(); o; o = o->parent())
         if (engine::Component* c = o->GetComponentByTypeName(type)) return c;
     // Else the first anywhere in the world, inactive ones too, without listing every match.
-    if (firstOfType_)
-        if (const auto it = firstOfType_->find(type); it != firstOfType_->end()) return it->second;
+    if (pass_) return pass_->first(type);
     engine::Component* first = nullptr;
     gameObject()->world().ForEachObject([&](engine::GameObject& o) {
         if (!first) first = o.GetComponentByTypeName(type);
     });
-    if (firstOfType_) firstOfType_->emplace(type, first);
     return first;
 }
 
@@ -73,8 +86,7 @@ private:
 void ScreenWiring::fillOnce(ListAdditions* additions) {
     if (filled_) return;
     filled_ = true;
-    engine::GameObject* self = gameObject();
-    const std::string selfPath = self->path();
+    const std::string selfPath = fills.empty() ? std::string() : gameObject()->path();
     for (const FillSpec& fill : fills) {
         engine::Component* target = nearest(fill.type);
         const engine::FieldInfo* field = target ? target->typeInfo().field(fill.field) : nullptr;
@@ -140,10 +152,20 @@ void ScreenWiring::reflect(engine::Reflector<ScreenWiring>& r) {
 }
 
 void WireScreens(engine::World& world) {
-    const auto wirings = world.FindObjectsOfType<ScreenWiring>(true);
-    // Wiring adds and removes no object, so one search a type serves the whole pass.
-    std::map<std::string, engine::Component*, std::less<>> firstOfType;
-    for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = &firstOfType;
+    // Wiring adds and removes no object, so one walk over the world finds every widget to wire
+    // and the first component of each type, which a fill or call not met among the parents takes.
+    std::vector<ScreenWiring*> wirings;
+    ScreenWiring::Pass pass;
+    // Nothing derives from ScreenWiring: its type is told by its reflection, without a cast.
+    const engine::TypeInfo& wiringType = engine::typeInfoOf<ScreenWiring>();
+    world.ForEachObject([&](engine::GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->pendingDestroy()) continue;
+            pass.components.push_back(c.get());
+            if (&c->typeInfo() == &wiringType) wirings.push_back(static_cast<ScreenWiring*>(c.get()));
+        }
+    });
+    for (ScreenWiring* wiring : wirings) wiring->pass_ = &pass;
     ScreenWiring::ListAdditions additions;
     std::vector<ScreenWiring*> fresh;
     for (ScreenWiring* wiring : wirings)
@@ -154,7 +176,7 @@ void WireScreens(engine::World& world) {
     additions.apply();
     for (ScreenWiring* wiring : fresh) wiring->logFaults();
     for (ScreenWiring* wiring : wirings) wiring->Wire();
-    for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = nullptr;
+    for (ScreenWiring* wiring : wirings) wiring->pass_ = nullptr;
 }
 
 }  // namespace game::content

@@ -14,7 +14,7 @@
 
 namespace game::content {
 
-class ScreenWiring : public engine::Component {
+class ScreenWiring final : public engine::Component {
     TT_COMPONENT(ScreenWiring)
 public:
     struct RefValue {
@@ -51,8 +51,10 @@ private:
     void logFaults() const;
 
     bool filled_ = false;
-    // Set while WireScreens runs: the first component of each type found anywhere.
-    std::map<std::string, engine::Component*, std::less<>>* firstOfType_ = nullptr;
+    // Set while WireScreens runs: every component of the world in walk order, and the first of
+    // each type asked for so far.
+    struct Pass;
+    Pass* pass_ = nullptr;
     std::vector<std::string> unbound_;
     std::vector<std::string> faults_;
 };

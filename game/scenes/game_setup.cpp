@@ -17,10 +17,13 @@
 #include "game/economy/store_setup.h"
 #include "game/match/match_content.h"
 #include "game/play/game_manager.h"
+#include "game/play/ball_skins.h"
 #include "game/play/level_builder.h"
+#include "game/play/scenery/scenery_catalogue.h"
 #include "game/scenes/level_play.h"
 #include "game/scenes/scene_builders.h"
 #include "game/scenes/scene_settings.h"
+#include "game/scenes/screen_types.h"
 
 namespace {
 
@@ -47,15 +50,43 @@ void addDriverCommands(engine::Engine& engine) {
 
 }  // namespace
 
+// On another thread, or (none to spare) on the one that waits for the result.
+constexpr auto kContentCheckLaunch = std::launch::async | std::launch::deferred;
+
+ContentChecks ContentChecks::Start() {
+    ContentChecks checks;
+    checks.screens_ = std::async(kContentCheckLaunch,
+                                 [] { return std::make_shared<const SceneSettings>(SceneSettings::LoadDefault()); });
+    // None needs another; each file is read once and kept.
+    checks.catalogue_ = std::async(kContentCheckLaunch, [] { ScreenComponentTypes(); });  // while the screens decode
+    checks.levels_ = std::async(kContentCheckLaunch, [] { LevelBuilder::Library(); });
+    checks.rest_ = std::async(kContentCheckLaunch, [] {
+        game::match::MatchContent::Default();
+        game::play::SceneryCatalogue::Default();
+        game::play::BallSkins::Default();
+    });
+    return checks;
+}
+
+std::shared_ptr<const SceneSettings> ContentChecks::finish() {
+    // The faults come in the order of the checks run one after the other: screens, level lists,
+    // then the rest.
+    auto settings = screens_.get();
+    catalogue_.get();
+    levels_.get();
+    rest_.get();
+    return settings;
+}
+
 void RegisterGame(engine::Engine& engine, const engine::CommandLine& options) {
+    RegisterGame(engine, options, ContentChecks::Start());
+}
+
+void RegisterGame(engine::Engine& engine, const engine::CommandLine& options, ContentChecks checks) {
     // A new engine is a new run, whatever an earlier engine of this process left behind.
     game::ResetRunState();
-    // Both throw a message naming the file, the place and the fault; the game does not start.
-    // The level lists are checked on a second thread meanwhile: neither needs the other.
-    auto levels = std::async(std::launch::async, [] { LevelBuilder::Library(); });
-    auto settings = std::make_shared<const SceneSettings>(SceneSettings::LoadDefault());
-    levels.get();
-    game::match::MatchContent::Default();  // the match's files are checked with the rest
+    // Throws a message naming the file, the place and the fault; the game does not start.
+    const std::shared_ptr<const SceneSettings> settings = checks.finish();
     game::play::RegisterLevelPlay(engine);
 
     const struct {

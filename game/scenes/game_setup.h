@@ -1,12 +1,33 @@
 #pragma once
+#include <future>
+#include <memory>
+
 #include "engine/runtime/command_line.h"
+
+struct SceneSettings;
 
 namespace engine {
 class Engine;
 }
 
+// The checks of every content file (screens, level lists, match files, scenery, ball skins),
+// started on other threads before the engine exists, so they run while it starts.
+class ContentChecks {
+public:
+    static ContentChecks Start();
+    // Waits for them; throws the first fault (a message naming the file, the place and the fault).
+    std::shared_ptr<const SceneSettings> finish();
+
+private:
+    std::future<std::shared_ptr<const SceneSettings>> screens_;
+    std::future<void> catalogue_;
+    std::future<void> levels_;
+    std::future<void> rest_;
+};
+
 // Registers the game's scenes, static state and driver commands with the engine.
 void RegisterGame(engine::Engine& engine, const engine::CommandLine& options);
+void RegisterGame(engine::Engine& engine, const engine::CommandLine& options, ContentChecks checks);
 // Starts the first scene.
 void StartGame(engine::Engine& engine);
 // A headless run without the driver or the bot: a short demo that prints what happens.

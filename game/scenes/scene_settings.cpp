@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "game/content/content_error.h"
 #include "game/content/json_reader.h"
@@ -90,10 +91,14 @@ SceneSettings SceneSettings::LoadDefault() {
 }
 
 void SceneSettings::LoadScreens(const std::filesystem::path& directory) {
+    // The files are decoded before the component types are asked for: at start-up another
+    // thread makes that table meanwhile.
+    auto decoded = game::content::ScreenLibrary::ReadDirectory(directory);
     game::content::ScreenLibrary::Names names;
     names.catalogue = &ScreenComponentTypes();
     for (const auto& c : clips) names.clips.push_back(c.name);
-    auto library = std::make_shared<game::content::ScreenLibrary>(game::content::ScreenLibrary::LoadDirectory(directory, names));
+    auto library = std::make_shared<game::content::ScreenLibrary>(
+        game::content::ScreenLibrary::Build(std::move(decoded), names));
     std::vector<std::string_view> required(panels::kAll.begin(), panels::kAll.end());
     for (const char* name : scene_screens::kSceneScreens) required.emplace_back(name);
     library->require(required);
