@@ -44,12 +44,12 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
 void World::OnComponentAttached(Component* c) {
     c->createdFrame_ = engine_.clock().frameCount();
     c->registered_ = true;
-    all_.push_back(c);
+    ++registeredCount_;
     if (c->hooks_.fixedUpdate) fixed_.push_back(c);
     if (c->hooks_.update) updates_.push_back(c);
     if (c->hooks_.lateUpdate) lates_.push_back(c);
-    pendingStart_.push_back(c);
-    pendingStartsChanged_ = true;
+    c->startOrder_ = ++nextStartOrder_;
+    QueueStart(c);
     noteStructureChange();
     c->awoken_ = true;
     c->Awake();
@@ -60,11 +60,11 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject& object, bool nowActive) {
-    if (nowActive) pendingStartsChanged_ = true;
     noteStructureChange();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (!c->enabled_ || !c->awoken_) continue;
+        if (nowActive) QueueStart(c);
         if (nowActive && !c->enableCalled_) {
             c->enableCalled_ = true;
             c->OnEnable();
@@ -77,7 +77,7 @@ void World::OnActiveChanged(GameObject& object, bool nowActive) {
 }
 
 void World::EnableComponent(Component* c) {
-    pendingStartsChanged_ = true;
+    QueueStart(c);
     if (c->owner_ && c->owner_->activeInHierarchy() && !c->enableCalled_) {
         c->enableCalled_ = true;
         c->OnEnable();
@@ -233,8 +233,14 @@ void World::TearDown(GameObject& object) {
 
 // Lists drop the component at the next Compact, which runs before its memory is freed.
 void World::Unregister(Component* c) {
+    if (!c->registered_) return;
     c->registered_ = false;
+    --registeredCount_;
     needsCompact_ = true;
+    fixedGone_ = fixedGone_ || c->hooks_.fixedUpdate;
+    updatesGone_ = updatesGone_ || c->hooks_.update;
+    latesGone_ = latesGone_ || c->hooks_.lateUpdate;
+    queueGone_ = queueGone_ || c->startQueued_;
 }
 
 void World::Detach(GameObject* object, std::unique_ptr<GameObject>& out) {
@@ -292,31 +298,60 @@ void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     auto gone = [](Component* c) { return c == nullptr || !c->registered_; };
-    for (auto* list : {&all_, &fixed_, &updates_, &lates_, &pendingStart_})
-        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    auto drop = [&](std::vector<Component*>& list, bool& any) {
+        if (!any) return;
+        any = false;
+        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    };
+    drop(fixed_, fixedGone_);
+    drop(updates_, updatesGone_);
+    drop(lates_, latesGone_);
+    if (queueGone_) {
+        // A Start that destroys at once runs this in the middle of the pass.
+        startDeferred_.erase(std::remove_if(startDeferred_.begin(), startDeferred_.end(), gone), startDeferred_.end());
+        drop(startQueue_, queueGone_);
+        std::make_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+    }
 }
 
+void World::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_ || !c->registered_) return;
+    c->startQueued_ = true;
+    startQueue_.push_back(c);
+    std::push_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+}
+
+// Visits the queued components as a walk over every waiting one in the order they were added
+// would: one shown by an earlier Start in this pass still starts in it, one passed already
+// waits for the next frame, and one added during the pass starts from the next frame on.
 void World::RunPendingStarts() {
-    if (!pendingStartsChanged_) return;
-    pendingStartsChanged_ = false;
+    if (startQueue_.empty()) return;
     const long long frame = engine_.clock().frameCount();
-    const std::size_t n = pendingStart_.size();
-    bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = pendingStart_[i];
-        if (!c || !c->registered_ || c->pendingDestroy()) continue;
-        if (c->createdFrame_ >= frame) {
-            pendingStartsChanged_ = true;  // startable from the next frame on
+    const std::uint64_t lastBeforePass = nextStartOrder_;
+    std::uint64_t reached = 0;
+    startDeferred_.clear();
+    while (!startQueue_.empty()) {
+        std::pop_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+        Component* c = startQueue_.back();
+        startQueue_.pop_back();
+        if (c->startOrder_ > lastBeforePass || c->startOrder_ < reached || c->createdFrame_ >= frame) {
+            startDeferred_.push_back(c);
             continue;
         }
-        if (!shownAndEnabled(*c)) continue;
-        pendingStart_[i] = nullptr;
+        reached = c->startOrder_;
+        c->startQueued_ = false;
+        if (!c->registered_ || c->pendingDestroy() || c->started_ || !shownAndEnabled(*c)) continue;
         c->started_ = true;
-        any = true;
         c->Start();
     }
-    if (any) needsCompact_ = true;
+    for (Component* c : startDeferred_) {
+        startQueue_.push_back(c);
+        std::push_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+    }
+    startDeferred_.clear();
 }
+
+bool World::StartsLater(const Component* a, const Component* b) { return a->startOrder_ > b->startOrder_; }
 
 void World::RunFixedUpdate() {
     const std::size_t n = fixed_.size();
@@ -420,8 +455,6 @@ std::vector<Component*> World::FindComponentsByTypeName(const std::string& typeN
     return out;
 }
 
-std::size_t World::componentCount() const {
-    return static_cast<std::size_t>(std::count_if(all_.begin(), all_.end(), [](auto* c) { return c != nullptr; }));
-}
+std::size_t World::componentCount() const { return registeredCount_; }
 
 }  // namespace engine

@@ -95,6 +95,9 @@ private:
     void TearDownComponent(Component& c);
     void Unregister(Component* c);
     void Compact();
+    void QueueStart(Component* c);
+    // Min-heap order for the std heap algorithms, which keep the largest on top.
+    static bool StartsLater(const Component* a, const Component* b);
 
     struct Delayed {
         std::shared_ptr<LifeToken> target;
@@ -104,17 +107,20 @@ private:
     Engine& engine_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<Component*> all_;
     std::vector<Component*> fixed_;
     std::vector<Component*> updates_;
     std::vector<Component*> lates_;
-    std::vector<Component*> pendingStart_;
-    // Set by whatever can make a waiting component startable (attach, activation, enable), so a
-    // frame where nothing changed skips the scan over components waiting on hidden objects.
-    bool pendingStartsChanged_ = false;
+    // Only what attach, activation or enabling made startable is looked at, earliest added
+    // first (a min-heap on startOrder_): components waiting on hidden objects cost nothing.
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startDeferred_;
+    std::uint64_t nextStartOrder_ = 0;
+    std::size_t registeredCount_ = 0;
     std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
     std::vector<Delayed> delayed_;
+    // Which lists hold components that left; the others are not walked.
     bool needsCompact_ = false;
+    bool fixedGone_ = false, updatesGone_ = false, latesGone_ = false, queueGone_ = false;
     std::uint64_t structureVersion_ = 1;
 };
 

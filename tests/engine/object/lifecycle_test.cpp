@@ -300,6 +300,87 @@ TEST_F(LifecycleTest, WaitingComponentsStartOnceInTheOrderTheyWereAdded) {
     EXPECT_EQ(startsIn(calls), (std::vector<std::string>{"off:Start"}));
 }
 
+// A Start that changes what waits: the pass goes on in the order the components were added, so
+// what it makes startable further on starts in the same frame, what it makes startable further
+// back in the next one, and what it hides or destroys further on never starts.
+TEST_F(LifecycleTest, StartThatChangesWhatWaitsKeepsTheOrderAdded) {
+    struct Case {
+        const char* name;
+        bool waiterFirst;  // the waiting component was added before the script
+        bool panelShown;
+        bool waiterEnabled;
+        std::function<void(GameObject& panel, Probe& waiter)> onStart;
+        std::vector<std::string> firstFrame, secondFrame;
+    };
+    const std::vector<std::string> none;
+    const std::vector<std::string> starts{"w:Start"};
+    const Case cases[] = {
+        {"shown further on", false, false, true, [](GameObject& p, Probe&) { p.SetActive(true); }, starts, none},
+        {"shown further back", true, false, true, [](GameObject& p, Probe&) { p.SetActive(true); }, none, starts},
+        {"switched on further on", false, true, false, [](GameObject&, Probe& w) { w.setEnabled(true); }, starts, none},
+        {"switched on further back", true, true, false, [](GameObject&, Probe& w) { w.setEnabled(true); }, none, starts},
+        {"hidden further on", false, true, true, [](GameObject& p, Probe&) { p.SetActive(false); }, none, none},
+        {"shown and hidden again", false, false, true,
+         [](GameObject& p, Probe&) {
+             p.SetActive(true);
+             p.SetActive(false);
+         },
+         none, none},
+        {"destroyed further on", false, true, true, [](GameObject&, Probe& w) { Destroy(&w); }, none, none},
+        {"destroyed at once further on", false, true, true,
+         [](GameObject& p, Probe& w) { p.world().DestroyImmediate(&w); }, none, none},
+        {"panel destroyed at once further on", false, true, true,
+         [](GameObject& p, Probe&) { p.world().DestroyImmediate(&p); }, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        std::vector<std::string> seen;
+        g_calls = &seen;
+        GameObject* panel = local.world().CreateObject("panel");
+        GameObject* stage = local.world().CreateObject("stage");
+        panel->SetActive(c.panelShown);
+        Probe* waiter = nullptr;
+        auto addWaiter = [&] {
+            waiter = panel->AddComponent<Probe>();
+            waiter->label = "w";
+            waiter->setEnabled(c.waiterEnabled);
+        };
+        if (c.waiterFirst) addWaiter();
+        auto* script = stage->AddComponent<Stage>();
+        if (!c.waiterFirst) addWaiter();
+        script->onStart = [&] { c.onStart(*panel, *waiter); };
+        seen.clear();
+        local.Frame(0.0);
+        EXPECT_EQ(startsIn(seen), c.firstFrame) << "first frame";
+        seen.clear();
+        local.StepFrames(2);
+        EXPECT_EQ(startsIn(seen), c.secondFrame) << "later frames";
+        g_calls = &calls;
+    }
+}
+
+// Whatever waits long on a hidden object, others come and go around it; it starts once shown.
+TEST_F(LifecycleTest, LongWaitingComponentStartsWhenShownAfterOthersCameAndWent) {
+    GameObject* panel = world().CreateObject("panel");
+    panel->SetActive(false);
+    panel->AddComponent<Probe>()->label = "waiting";
+    GameObject* stage = world().CreateObject("stage");
+    for (int i = 0; i < 5; ++i) {
+        GameObject* passing = world().CreateObject("passing", stage);
+        passing->AddComponent<Probe>()->label = "passing";
+        engine.Frame(0.0);
+        Destroy(passing);
+        engine.Frame(0.0);
+    }
+    EXPECT_EQ(startsIn(calls), std::vector<std::string>(5, "passing:Start"));
+    EXPECT_EQ(world().componentCount(), 1u) << "the destroyed ones are not counted";
+    calls.clear();
+    panel->SetActive(true);
+    engine.StepFrames(2);
+    EXPECT_EQ(startsIn(calls), (std::vector<std::string>{"waiting:Start"}));
+}
+
 TEST_F(LifecycleTest, ComponentAddedByAStartStartsInTheNextFrame) {
     GameObject* stage = world().CreateObject("stage");
     auto* script = stage->AddComponent<Stage>();
