@@ -1,7 +1,6 @@
 #include "engine/object/world.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
@@ -91,42 +90,52 @@ void World::DisableComponent(Component* c) {
     }
 }
 
+// Copies one object and its subtree, nothing woken: each copy is listed in the scratch.
+std::unique_ptr<GameObject> World::CopyTree(const GameObject& src, CloneScratch& scratch) {
+    auto dst = std::make_unique<GameObject>(*this, src.name());
+    scratch.copies.emplace_back(&src, dst.get());
+    dst->tag_ = src.tag_;
+    dst->layer_ = src.layer_;
+    dst->activeSelf_ = src.activeSelf_;
+    dst->transform_.setLocalPosition(src.transform_.localPosition());
+    dst->transform_.setLocalRotation(src.transform_.localRotation());
+    dst->transform_.setLocalScale(src.transform_.localScale());
+    dst->components_.reserve(src.components_.size());
+    for (const auto& c : src.components_) {
+        if (c->pendingDestroy()) continue;
+        auto copy = c->cloneComponent();
+        if (!copy) {
+            Log::warning("cannot copy component " + c->typeName() + " of " + src.name());
+            continue;
+        }
+        scratch.copies.emplace_back(c.get(), copy.get());
+        scratch.parts.emplace_back(dst.get(), std::move(copy));
+    }
+    dst->children_.reserve(src.children_.size());
+    for (const auto& ch : src.children_) {
+        if (ch->pendingDestroy()) continue;
+        auto childCopy = CopyTree(*ch, scratch);
+        childCopy->parent_ = dst.get();
+        dst->children_.push_back(std::move(childCopy));
+    }
+    return dst;
+}
+
+// Active flags top-down, without lifecycle calls: nothing is attached yet.
+void World::SettleActive(GameObject& o, bool parentActive) {
+    o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    for (auto& ch : o.children_) SettleActive(*ch, o.activeInHierarchy_);
+}
+
 GameObject* World::Clone(const GameObject& original, GameObject* parent,
                          const std::function<void(GameObject&)>& place) {
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<std::pair<GameObject*, std::vector<std::unique_ptr<Component>>>> pending;
+    // The buffers of the last copy, taken over: a component that copies in its Awake gets fresh ones.
+    CloneScratch scratch = std::move(cloneSpare_);
+    scratch.copies.clear();
+    scratch.parts.clear();
+    scratch.woken.clear();
 
-    std::function<std::unique_ptr<GameObject>(const GameObject&)> copyTree = [&](const GameObject& src) {
-        auto dst = std::make_unique<GameObject>(*this, src.name());
-        map[&src] = dst.get();
-        dst->tag_ = src.tag_;
-        dst->layer_ = src.layer_;
-        dst->activeSelf_ = src.activeSelf_;
-        dst->transform_.setLocalPosition(src.transform_.localPosition());
-        dst->transform_.setLocalRotation(src.transform_.localRotation());
-        dst->transform_.setLocalScale(src.transform_.localScale());
-        std::vector<std::unique_ptr<Component>> comps;
-        for (const auto& c : src.components_) {
-            if (c->pendingDestroy()) continue;
-            auto copy = c->cloneComponent();
-            if (!copy) {
-                Log::warning("cannot copy component " + c->typeName() + " of " + src.name());
-                continue;
-            }
-            map[c.get()] = copy.get();
-            comps.push_back(std::move(copy));
-        }
-        pending.emplace_back(dst.get(), std::move(comps));
-        for (const auto& ch : src.children_) {
-            if (ch->pendingDestroy()) continue;
-            auto childCopy = copyTree(*ch);
-            childCopy->parent_ = dst.get();
-            dst->children_.push_back(std::move(childCopy));
-        }
-        return dst;
-    };
-
-    auto root = copyTree(original);
+    auto root = CopyTree(original, scratch);
     GameObject* raw = root.get();
     noteStructureChange();
     if (parent) {
@@ -136,29 +145,27 @@ GameObject* World::Clone(const GameObject& original, GameObject* parent,
         raw->scene_ = active_.get();
         active_->roots.push_back(std::move(root));
     }
-    // Active flags top-down, without lifecycle calls: nothing is attached yet.
-    std::function<void(GameObject&, bool)> settle = [&](GameObject& o, bool parentActive) {
-        o.activeInHierarchy_ = parentActive && o.activeSelf_;
-        for (auto& ch : o.children_) settle(*ch, o.activeInHierarchy_);
-    };
-    settle(*raw, parent ? parent->activeInHierarchy_ : true);
+    SettleActive(*raw, parent ? parent->activeInHierarchy_ : true);
     if (place) place(*raw);
 
-    auto remap = [&](Object* target) -> Object* {
-        auto it = map.find(target);
-        return it == map.end() ? target : it->second;
+    auto& copies = scratch.copies;
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::function<Object*(Object*)> remap = [&copies](Object* target) -> Object* {
+        auto it = std::lower_bound(copies.begin(), copies.end(), target,
+                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != copies.end() && it->first == target ? it->second : target;
     };
-    for (auto& [obj, comps] : pending) {
-        for (auto& c : comps) {
-            for (const auto& f : c->typeInfo().fields)
-                if (f.remapRef) f.remapRef(c.get(), remap);
-        }
-    }
-    std::vector<Component*> sleepers;
-    for (auto& [obj, comps] : pending)
-        for (auto& c : comps) sleepers.push_back(obj->attachAsleep(std::move(c)));
-    for (Component* c : sleepers)
+    for (auto& [obj, c] : scratch.parts)
+        for (const auto& f : c->typeInfo().fields)
+            if (f.remapRef) f.remapRef(c.get(), remap);
+    for (auto& [obj, c] : scratch.parts) scratch.woken.push_back(obj->attachAsleep(std::move(c)));
+    scratch.parts.clear();
+    for (std::size_t i = 0; i < scratch.woken.size(); ++i) {
+        Component* c = scratch.woken[i];
         if (c->owner_ && !c->pendingDestroy()) OnComponentAttached(c);
+    }
+    scratch.woken.clear();
+    cloneSpare_ = std::move(scratch);
     return raw;
 }
 
@@ -263,11 +270,18 @@ void World::ProcessDestroys() {
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [](const Delayed& d) { return !d.target || !d.target->object; }),
                    delayed_.end());
+    if (destroyQueue_.empty()) {
+        Compact();
+        return;
+    }
+    // The buffers of the last pass, taken over (one started from an OnDestroy gets fresh ones).
+    Graves graves = std::move(gravesSpare_);
+    auto& graveyard = graves.objects;
+    auto& componentGraveyard = graves.components;
+    auto& batch = graves.batch;
     // OnDestroy may destroy more; keep going until the queue is empty.
-    std::vector<std::unique_ptr<GameObject>> graveyard;
-    std::vector<std::unique_ptr<Component>> componentGraveyard;
     while (!destroyQueue_.empty()) {
-        std::vector<std::shared_ptr<LifeToken>> batch;
+        batch.clear();
         batch.swap(destroyQueue_);
         for (const auto& token : batch) {
             Object* o = token->object;
@@ -290,8 +304,12 @@ void World::ProcessDestroys() {
             }
         }
     }
+    batch.clear();
     Compact();
-    // graveyards free their contents here, after the lists forgot them
+    // The graveyards free their contents here, after the lists forgot them.
+    graveyard.clear();
+    componentGraveyard.clear();
+    gravesSpare_ = std::move(graves);
 }
 
 void World::Compact() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/object/game_object.h"
@@ -90,6 +91,13 @@ public:
 
 private:
     void ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const;
+    struct CloneScratch {
+        std::vector<std::pair<const Object*, Object*>> copies;  // original to copy
+        std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> parts;  // in waking order
+        std::vector<Component*> woken;
+    };
+    std::unique_ptr<GameObject> CopyTree(const GameObject& src, CloneScratch& scratch);
+    static void SettleActive(GameObject& o, bool parentActive);
     void Detach(GameObject* object, std::unique_ptr<GameObject>& out);
     void TearDown(GameObject& object);
     void TearDownComponent(Component& c);
@@ -122,6 +130,13 @@ private:
     bool needsCompact_ = false;
     bool fixedGone_ = false, updatesGone_ = false, latesGone_ = false, queueGone_ = false;
     std::uint64_t structureVersion_ = 1;
+    CloneScratch cloneSpare_;
+    struct Graves {
+        std::vector<std::shared_ptr<LifeToken>> batch;
+        std::vector<std::unique_ptr<GameObject>> objects;
+        std::vector<std::unique_ptr<Component>> components;
+    };
+    Graves gravesSpare_;
 };
 
 }  // namespace engine

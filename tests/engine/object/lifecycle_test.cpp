@@ -78,6 +78,28 @@ public:
     }
 };
 
+// Copies its source as it wakes: a copy made while another copy wakes.
+class CopiesOnWake : public Component {
+    TT_COMPONENT(CopiesOnWake)
+public:
+    Ref<GameObject> source;
+    Ref<GameObject> made;
+    static void reflect(Reflector<CopiesOnWake>& r) { r.field("source", &CopiesOnWake::source); }
+    void Awake() override {
+        if (source) made = Instantiate(*source);
+    }
+};
+
+// Takes another object with it at once when it goes.
+class TakesAlong : public Component {
+    TT_COMPONENT(TakesAlong)
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override {
+        if (other) gameObject()->world().DestroyImmediate(other.get());
+    }
+};
+
 std::vector<std::string> startsIn(const std::vector<std::string>& calls) {
     std::vector<std::string> out;
     for (const auto& c : calls)
@@ -214,6 +236,61 @@ TEST_F(LifecycleTest, ClonedTreeIsCompleteBeforeAnyComponentWakes) {
     world().CreateObject("star", tmpl)->AddComponent<Probe>();
     GameObject* copy = Instantiate(*tmpl);
     EXPECT_TRUE(copy->GetComponent<WakeCheck>()->sawChild);
+}
+
+TEST_F(LifecycleTest, CopyMadeWhileACopyWakesLeavesBothWhole) {
+    auto makeTemplate = [&](const char* label) {
+        GameObject* root = world().CreateObject(label);
+        GameObject* child = world().CreateObject("child", root);
+        auto* p = root->AddComponent<Probe>();
+        p->label = label;
+        p->buddy = child;
+        child->AddComponent<Probe>()->label = std::string(label) + ".child";
+        return root;
+    };
+    GameObject* inner = makeTemplate("inner");
+    GameObject* outer = world().CreateObject("outer");
+    outer->AddComponent<CopiesOnWake>()->source = inner;
+    GameObject* outerChild = world().CreateObject("child", outer);
+    auto* p = outer->AddComponent<Probe>();
+    p->label = "outer";
+    p->buddy = outerChild;
+    calls.clear();
+
+    GameObject* copy = Instantiate(*outer);
+    GameObject* innerCopy = copy->GetComponent<CopiesOnWake>()->made.get();
+    ASSERT_NE(innerCopy, nullptr);
+    ASSERT_NE(innerCopy, inner);
+    EXPECT_EQ(copy->GetComponent<Probe>()->buddy.get(), copy->child(0));
+    EXPECT_EQ(innerCopy->GetComponent<Probe>()->buddy.get(), innerCopy->child(0));
+    std::vector<std::string> awakes;
+    for (const auto& c : calls)
+        if (c.size() > 6 && c.compare(c.size() - 6, 6, ":Awake") == 0) awakes.push_back(c);
+    EXPECT_EQ(awakes, (std::vector<std::string>{"inner:Awake", "inner.child:Awake", "outer:Awake"}));
+    EXPECT_EQ(copy->childCount(), 1u);
+    EXPECT_EQ(innerCopy->child(0)->GetComponents<Probe>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyingAtOnceFromOnDestroyTakesEverythingQueued) {
+    for (int round = 0; round < 2; ++round) {  // the second round reuses what the first left
+        SCOPED_TRACE(round);
+        GameObject* a = world().CreateObject("a");
+        GameObject* b = world().CreateObject("b");
+        GameObject* c = world().CreateObject("c");
+        a->AddComponent<TakesAlong>()->other = b;
+        b->AddComponent<Probe>()->label = "b";
+        c->AddComponent<Probe>()->label = "c";
+        Ref<GameObject> refs[] = {a, b, c};
+        engine.Frame(0.0);
+        calls.clear();
+        Destroy(a);
+        Destroy(c);
+        engine.Frame(0.0);
+        for (const auto& r : refs) EXPECT_FALSE(r);
+        EXPECT_EQ(calls, (std::vector<std::string>{"b:Update", "c:Update", "b:LateUpdate", "c:LateUpdate", "b:OnDisable",
+                                                   "b:OnDestroy", "c:OnDisable", "c:OnDestroy"}));
+        EXPECT_EQ(world().componentCount(), 0u);
+    }
 }
 
 TEST_F(LifecycleTest, FindingByNameTypeAndPath) {
