@@ -78,8 +78,8 @@ public:
 
     std::size_t componentCount() const;
 
-    // Changes whenever an object or component comes or goes, is shown or hidden, or moves in the
-    // hierarchy: passes that cache what the hierarchy holds compare it.
+    // Changes whenever an object or component comes or goes, is shown or hidden, is renamed or
+    // moves in the hierarchy: passes that cache what the hierarchy holds compare it.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void noteStructureChange() { ++structureVersion_; }
 
