@@ -402,27 +402,6 @@ std::vector<GameObject*> World::Roots() const {
     return out;
 }
 
-void World::ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (o.pendingDestroy()) return false;
-        if (fn(o)) return true;
-        for (std::size_t i = 0; i < o.children_.size(); ++i)
-            if (walk(*o.children_[i])) return true;
-        return false;
-    };
-    // Straight over both root lists: a copy of them would cost an allocation on every search.
-    for (const auto* roots : {&active_->roots, &persistent_->roots})
-        for (std::size_t i = 0; i < roots->size(); ++i)
-            if (walk(*(*roots)[i])) return;
-}
-
-void World::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-    ForEachObjectUntil([&](GameObject& o) {
-        if (includeInactive || o.activeInHierarchy()) fn(o);
-        return false;
-    });
-}
-
 GameObject* World::Find(const std::string& name) const {
     GameObject* found = nullptr;
     ForEachObjectUntil([&](GameObject& o) {

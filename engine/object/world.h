@@ -50,7 +50,22 @@ public:
     GameObject* FindByPath(std::string_view path) const;
     std::vector<GameObject*> Roots() const;
     std::string PathOf(const GameObject* object) const;
-    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+    // Every object of both scenes, parents before children, none that is being destroyed.
+    template <class Fn>
+    void ForEachObject(Fn&& fn, bool includeInactive = true) const {
+        ForEachObjectUntil([&](GameObject& o) {
+            if (includeInactive || o.activeInHierarchy()) fn(o);
+            return false;
+        });
+    }
+    // The same walk, stopped as soon as fn returns true.
+    template <class Fn>
+    void ForEachObjectUntil(Fn&& fn) const {
+        // Straight over both root lists: a copy of them would cost an allocation on every search.
+        for (const auto* roots : {&active_->roots, &persistent_->roots})
+            for (std::size_t i = 0; i < roots->size(); ++i)
+                if (WalkUntil(*(*roots)[i], fn)) return;
+    }
     GameObject* FindById(std::uint64_t id) const;
 
     template <class T>
@@ -90,7 +105,14 @@ public:
     void DisableComponent(Component* c);
 
 private:
-    void ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const;
+    template <class Fn>
+    static bool WalkUntil(GameObject& o, Fn& fn) {
+        if (o.pendingDestroy()) return false;
+        if (fn(o)) return true;
+        for (std::size_t i = 0; i < o.children_.size(); ++i)
+            if (WalkUntil(*o.children_[i], fn)) return true;
+        return false;
+    }
     struct CloneScratch {
         std::vector<std::pair<const Object*, Object*>> copies;  // original to copy
         std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> parts;  // in waking order

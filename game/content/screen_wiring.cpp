@@ -1,7 +1,8 @@
 #include "game/content/screen_wiring.h"
 
 #include <functional>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/log/log.h"
@@ -16,13 +17,15 @@ engine::Component* ScreenWiring::nearest(const std::string& type) const {
     for (const engine::GameObject* o = gameObject(); o; o = o->parent())
         if (engine::Component* c = o->GetComponentByTypeName(type)) return c;
     // Else the first anywhere in the world, inactive ones too, without listing every match.
-    if (firstOfType_)
-        if (const auto it = firstOfType_->find(type); it != firstOfType_->end()) return it->second;
+    if (firstOfType_) {
+        const auto it = firstOfType_->find(type);
+        return it != firstOfType_->end() ? it->second : nullptr;
+    }
     engine::Component* first = nullptr;
-    gameObject()->world().ForEachObject([&](engine::GameObject& o) {
-        if (!first) first = o.GetComponentByTypeName(type);
+    gameObject()->world().ForEachObjectUntil([&](engine::GameObject& o) {
+        first = o.GetComponentByTypeName(type);
+        return first != nullptr;
     });
-    if (firstOfType_) firstOfType_->emplace(type, first);
     return first;
 }
 
@@ -140,9 +143,17 @@ void ScreenWiring::reflect(engine::Reflector<ScreenWiring>& r) {
 }
 
 void WireScreens(engine::World& world) {
-    const auto wirings = world.FindObjectsOfType<ScreenWiring>(true);
-    // Wiring adds and removes no object, so one search a type serves the whole pass.
-    std::map<std::string, engine::Component*, std::less<>> firstOfType;
+    // Wiring adds and removes no object, so one walk serves the whole pass: it finds the wirings
+    // and the first component of every type.
+    std::vector<ScreenWiring*> wirings;
+    std::unordered_map<std::string_view, engine::Component*> firstOfType;
+    world.ForEachObject([&](engine::GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->pendingDestroy()) continue;
+            firstOfType.try_emplace(c->typeName(), c.get());
+            if (auto* wiring = c->as<ScreenWiring>()) wirings.push_back(wiring);
+        }
+    });
     for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = &firstOfType;
     ScreenWiring::ListAdditions additions;
     std::vector<ScreenWiring*> fresh;

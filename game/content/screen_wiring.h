@@ -4,8 +4,9 @@
 // calls of its button. Wire() fills once and binds the calls afresh each time, so running it
 // after every scene is built keeps each button bound to the components of the scene in play.
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/component.h"
@@ -51,8 +52,8 @@ private:
     void logFaults() const;
 
     bool filled_ = false;
-    // Set while WireScreens runs: the first component of each type found anywhere.
-    std::map<std::string, engine::Component*, std::less<>>* firstOfType_ = nullptr;
+    // Set while WireScreens runs: the first component of each type in the loaded scenes.
+    const std::unordered_map<std::string_view, engine::Component*>* firstOfType_ = nullptr;
     std::vector<std::string> unbound_;
     std::vector<std::string> faults_;
 };
