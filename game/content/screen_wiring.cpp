@@ -142,19 +142,40 @@ void ScreenWiring::reflect(engine::Reflector<ScreenWiring>& r) {
         .method("Wire", &ScreenWiring::Wire);
 }
 
-void WireScreens(engine::World& world) {
-    // Wiring adds and removes no object, so one walk serves the whole pass: it finds the wirings
-    // and the first component of every type.
-    std::vector<ScreenWiring*> wirings;
-    std::unordered_map<std::string_view, engine::Component*> firstOfType;
+ScreenScan ScanScreens(const engine::World& world) {
+    ScreenScan scan;
+    scan.structureVersion = world.structureVersion();
+    // By type first (a pointer is quicker to hash than a name), remembering which came first.
+    struct First {
+        engine::Component* component;
+        std::size_t order;
+    };
+    std::unordered_map<const engine::TypeInfo*, First> byType;
+    std::size_t order = 0;
     world.ForEachObject([&](engine::GameObject& o) {
         for (const auto& c : o.components()) {
             if (c->pendingDestroy()) continue;
-            firstOfType.try_emplace(c->typeName(), c.get());
-            if (auto* wiring = c->as<ScreenWiring>()) wirings.push_back(wiring);
+            byType.try_emplace(&c->typeInfo(), First{c.get(), order++});
+            if (auto* wiring = c->as<ScreenWiring>()) scan.wirings.push_back(wiring);
+            if (auto* button = c->as<engine::ui::Button>()) scan.buttons.push_back(button);
         }
     });
-    for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = &firstOfType;
+    std::unordered_map<std::string_view, std::size_t> orderOf;
+    for (const auto& [info, first] : byType) {
+        auto [it, added] = orderOf.try_emplace(info->name, first.order);
+        if (added || first.order < it->second) {
+            it->second = first.order;
+            scan.firstOfType[info->name] = first.component;
+        }
+    }
+    return scan;
+}
+
+void WireScreens(engine::World& world) { WireScreens(ScanScreens(world)); }
+
+void WireScreens(const ScreenScan& scan) {
+    const auto& wirings = scan.wirings;
+    for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = &scan.firstOfType;
     ScreenWiring::ListAdditions additions;
     std::vector<ScreenWiring*> fresh;
     for (ScreenWiring* wiring : wirings)

@@ -3,6 +3,7 @@
 // the fields it fills in on other components, the references of its own components, and the
 // calls of its button. Wire() fills once and binds the calls afresh each time, so running it
 // after every scene is built keeps each button bound to the components of the scene in play.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,13 @@
 #include "engine/object/ref.h"
 #include "game/content/screen_spec.h"
 
+namespace engine::ui {
+class Button;
+}
+
 namespace game::content {
+
+struct ScreenScan;
 
 class ScreenWiring : public engine::Component {
     TT_COMPONENT(ScreenWiring)
@@ -46,7 +53,7 @@ public:
     class ListAdditions;
 
 private:
-    friend void WireScreens(engine::World& world);
+    friend void WireScreens(const ScreenScan& scan);
     engine::Component* nearest(const std::string& type) const;
     void fillOnce(ListAdditions* additions = nullptr);
     void logFaults() const;
@@ -58,7 +65,19 @@ private:
     std::vector<std::string> faults_;
 };
 
+// What one walk of the loaded scenes (inactive objects too) finds for wiring them: the wirings,
+// the first component of each type, and the buttons for the check that follows.
+struct ScreenScan {
+    std::vector<ScreenWiring*> wirings;
+    std::vector<engine::ui::Button*> buttons;
+    std::unordered_map<std::string_view, engine::Component*> firstOfType;
+    std::uint64_t structureVersion = 0;  // of the world when it was walked
+};
+ScreenScan ScanScreens(const engine::World& world);
+
 // Wires every widget built from data in the loaded scenes (inactive ones too).
 void WireScreens(engine::World& world);
+// The same from a scan of the world as it is now (wiring adds and removes no object).
+void WireScreens(const ScreenScan& scan);
 
 }  // namespace game::content

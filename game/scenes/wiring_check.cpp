@@ -81,31 +81,27 @@ void checkTypeCall(std::string_view type, std::string_view method, const Where& 
 
 std::span<const std::string_view> NotBuiltYet() { return kNotBuiltYet; }
 
-std::vector<std::string> Check(const engine::World& world) {
-    // One walk for both: every button and every wiring, inactive ones too, in the world's order.
-    std::vector<engine::ui::Button*> buttons;
-    std::vector<game::content::ScreenWiring*> wirings;
-    world.ForEachObject([&](engine::GameObject& o) {
-        for (const auto& c : o.components()) {
-            if (c->pendingDestroy()) continue;
-            if (auto* button = c->as<engine::ui::Button>()) buttons.push_back(button);
-            if (auto* wiring = c->as<game::content::ScreenWiring>()) wirings.push_back(wiring);
-        }
-    });
+std::vector<std::string> Check(const engine::World& world) { return Check(world, game::content::ScanScreens(world)); }
+
+std::vector<std::string> Check(const engine::World& world, const game::content::ScreenScan& scan) {
+    // A scan from before a change to the world's structure may name what has gone.
+    if (scan.structureVersion != world.structureVersion()) return Check(world);
     std::vector<std::string> out;
-    checkButtons(buttons, out);
+    checkButtons(scan.buttons, out);
     for (const auto& call : game::play::TypeCalls())
         checkTypeCall(call.type, call.method, [] { return std::string("call by type name"); }, out);
     for (const RewardTarget& target : RewardTargets())
         checkTypeCall(target.component, target.method,
                       [&] { return "reward \"" + std::string(target.reward) + "\""; }, out);
-    for (auto* wiring : wirings)
+    for (auto* wiring : scan.wirings)
         for (const auto& fault : wiring->faults()) out.push_back(wiring->gameObject()->path() + ": " + fault);
     return out;
 }
 
-std::vector<std::string> CheckAndLog(const engine::World& world) {
-    auto faults = Check(world);
+std::vector<std::string> CheckAndLog(const engine::World& world) { return CheckAndLog(world, game::content::ScanScreens(world)); }
+
+std::vector<std::string> CheckAndLog(const engine::World& world, const game::content::ScreenScan& scan) {
+    auto faults = Check(world, scan);
     for (const auto& fault : faults) engine::Log::error("wiring check: " + fault);
     return faults;
 }

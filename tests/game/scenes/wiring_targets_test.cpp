@@ -142,4 +142,21 @@ TEST(WiringTargets, TheCheckReportsHiddenButtonsAndWiringsInOrder) {
     EXPECT_EQ(more[2], "Screen/Widget: the cupboard fill: no Cupboard to fill in");
 }
 
+// A scan taken before the world changed is not trusted: the check walks the world again.
+TEST(WiringTargets, TheCheckOverAnOldScanLooksAgain) {
+    Scene s;
+    engine::GameObject* panel = s.engine.world().CreateObject("Panel", s.last);
+    panel->AddComponent<engine::ui::Button>()->BindMethod(s.shelfOn(s.first, "first"), "NoSuchMethod");
+    const game::content::ScreenScan scan = game::content::ScanScreens(s.engine.world());
+    ASSERT_EQ(scan.buttons.size(), 1u);
+    EXPECT_EQ(wiring_check::Check(s.engine.world(), scan).size(), 1u);
+    s.engine.world().DestroyImmediate(panel);
+    s.engine.world().CreateObject("Other", s.first)->AddComponent<engine::ui::Button>()->BindMethod(
+        s.first->GetComponent<Shelf>(), "AnotherMissingMethod");
+    const auto faults = wiring_check::Check(s.engine.world(), scan);
+    EXPECT_EQ(faults, wiring_check::Check(s.engine.world()));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], "button First/Other: Shelf has no method \"AnotherMissingMethod\"");
+}
+
 }  // namespace
