@@ -92,6 +92,16 @@ void BM_BuildLevelFromTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevelFromTemplate)->Unit(benchmark::kMicrosecond);
 
+// A change into the level scene and its first frame, as the level list makes it.
+void BM_LoadLevelScene(benchmark::State& state) {
+    LevelScene scene(1);
+    for (auto _ : state) {
+        scene.engine.scenes().LoadSceneNow(scenes::kGameplayIndex);
+        scene.engine.StepFrames(1);
+    }
+}
+BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
+
 // Simulated seconds per wall second of what `run` plays; `prepare` is not timed.
 template <class Prepare, class Run>
 void measureSpeed(benchmark::State& state, engine::Engine& engine, Prepare&& prepare, Run&& run) {

@@ -62,8 +62,29 @@ bool Hand::waitUntil(const std::function<bool()>& done, double limitSeconds) {
     return done();
 }
 
+const engine::GameObject* Hand::find(std::string_view path) const {
+    const std::uint64_t version = engine_.world().structureVersion();
+    // A few paths at most; any beyond are looked up afresh each time.
+    constexpr std::size_t kMostRemembered = 16;
+    Found* slot = nullptr;
+    for (Found& f : found_)
+        if (f.path == path) {
+            slot = &f;
+            break;
+        }
+    if (!slot) {
+        if (found_.size() >= kMostRemembered) return engine_.world().FindByPath(path);
+        slot = &found_.emplace_back(Found{std::string(path)});
+    }
+    if (slot->version != version) {
+        slot->object = engine_.world().FindByPath(path);
+        slot->version = version;
+    }
+    return slot->object;
+}
+
 bool Hand::shown(std::string_view path) const {
-    const engine::GameObject* object = engine_.world().FindByPath(path);
+    const engine::GameObject* object = find(path);
     return object && object->activeInHierarchy();
 }
 
@@ -71,7 +92,7 @@ bool Hand::testAdShowing() const { return shown(kTestAd); }
 
 bool Hand::testAdMayGo() const {
     if (!testAdShowing()) return true;
-    const engine::GameObject* root = engine_.world().FindByPath(kAdOverlay);
+    const engine::GameObject* root = find(kAdOverlay);
     const AdOverlay* overlay = root ? root->GetComponent<AdOverlay>() : nullptr;
     const std::string says = overlay && overlay->countdownText ? overlay->countdownText->text : "";
     return says.find(kMayCloseWords) != std::string::npos;

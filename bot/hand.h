@@ -3,14 +3,17 @@
 // path and says plainly why a click could not go in, closes the test ads and the offers and
 // prompts a player who only wants to play on does not want, and waits in game seconds, so that
 // the frame rate does not change what it does.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bot/finger.h"
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace bot {
@@ -65,6 +68,16 @@ public:
 private:
     std::string closeTestAd(bool toTheEnd);
     bool testAdMayGo() const;
+    // FindByPath, asked again only once the world's structure has changed: the hand looks for
+    // the same few paths every frame.
+    const engine::GameObject* find(std::string_view path) const;
+
+    struct Found {
+        std::string path;
+        const engine::GameObject* object = nullptr;
+        std::uint64_t version = 0;
+    };
+    mutable std::vector<Found> found_;
 
     engine::Engine& engine_;
     Finger finger_;

@@ -41,6 +41,24 @@ struct FlickPlan {
     FlickBand band = FlickBand::Fast;
 };
 
+struct Target {
+    engine::GameObject* object = nullptr;
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    glm::vec3 acceleration{0.0f};
+    bool standingCans = false;  // a stack's row, not a single touch target
+    // What the aim follows: the row's middle moves with the row, not round with one can of it.
+    std::vector<engine::GameObject*> followed;
+};
+
+// The lists a search for the next target and the look at it fill, kept from throw to throw.
+struct TargetSearch {
+    std::vector<engine::GameObject*> cans, touch, row;
+    Target found;
+    std::vector<engine::Ref<engine::GameObject>> watched;
+    std::vector<Sighting> seen;
+};
+
 namespace {
 
 namespace tags = game::content::tags;
@@ -83,16 +101,6 @@ constexpr float kRetryLobShort = 0.6f;
 // A retry out of balls: its aim moves this little, and its first throw waits up to this long.
 constexpr float kRetryNudge = 0.06f;
 constexpr double kRetryLongestPause = 0.5;
-
-struct Target {
-    engine::GameObject* object = nullptr;
-    glm::vec3 position{0.0f};
-    glm::vec3 velocity{0.0f};
-    glm::vec3 acceleration{0.0f};
-    bool standingCans = false;  // a stack's row, not a single touch target
-    // What the aim follows: the row's middle moves with the row, not round with one can of it.
-    std::vector<engine::GameObject*> followed;
-};
 
 glm::vec3 middleOf(const std::vector<engine::Ref<engine::GameObject>>& objects) {
     glm::vec3 sum{0.0f};
@@ -139,29 +147,47 @@ void collect(engine::GameObject& o, std::vector<engine::GameObject*>& cans, std:
 
 // Cans: the biggest group still standing, at the middle of its lowest row (a ball there takes
 // the row and what stands on it). Otherwise the touch target nearest the middle of the picture.
-std::optional<Target> chooseTarget(engine::GameObject& level) {
-    std::vector<engine::GameObject*> cans, touch;
+// The target found is search.found; null when there is none.
+Target* chooseTarget(engine::GameObject& level, TargetSearch& search) {
+    auto& cans = search.cans;
+    auto& touch = search.touch;
+    cans.clear();
+    touch.clear();
     collect(level, cans, touch);
+    Target& aimed = search.found;
+    aimed.object = nullptr;
+    aimed.position = aimed.velocity = aimed.acceleration = glm::vec3(0.0f);
+    aimed.standingCans = false;
+    aimed.followed.clear();
     if (!cans.empty()) {
         std::sort(cans.begin(), cans.end(), [](auto* a, auto* b) {
             return a->transform().position().x < b->transform().position().x;
         });
-        // Cans closer than this side by side belong to one stack.
+        // Cans closer than this side by side belong to one stack; a stack is a run of the sorted cans.
         constexpr float kStackGap = 0.36f;
-        std::vector<std::vector<engine::GameObject*>> stacks{{cans.front()}};
-        for (std::size_t i = 1; i < cans.size(); ++i) {
-            if (cans[i]->transform().position().x - cans[i - 1]->transform().position().x > kStackGap) stacks.emplace_back();
-            stacks.back().push_back(cans[i]);
+        using Stack = std::pair<std::size_t, std::size_t>;  // [first, last)
+        const auto smaller = [&](const Stack& a, const Stack& b) {
+            const std::size_t sizeA = a.second - a.first, sizeB = b.second - b.first;
+            if (sizeA != sizeB) return sizeA < sizeB;
+            return std::fabs(cans[a.first]->transform().position().x) > std::fabs(cans[b.first]->transform().position().x);
+        };
+        Stack stack{0, 0};
+        bool first = true;
+        for (std::size_t begin = 0; begin < cans.size();) {
+            std::size_t end = begin + 1;
+            while (end < cans.size() &&
+                   !(cans[end]->transform().position().x - cans[end - 1]->transform().position().x > kStackGap))
+                ++end;
+            if (first || smaller(stack, {begin, end})) stack = {begin, end};
+            first = false;
+            begin = end;
         }
-        const auto& stack = *std::max_element(stacks.begin(), stacks.end(), [](const auto& a, const auto& b) {
-            if (a.size() != b.size()) return a.size() < b.size();
-            return std::fabs(a.front()->transform().position().x) > std::fabs(b.front()->transform().position().x);
-        });
         float lowest = std::numeric_limits<float>::max();
-        for (auto* c : stack) lowest = std::min(lowest, c->transform().position().y);
-        std::vector<engine::GameObject*> row;
-        for (auto* c : stack)
-            if (c->transform().position().y <= lowest + 0.1f) row.push_back(c);
+        for (std::size_t i = stack.first; i < stack.second; ++i) lowest = std::min(lowest, cans[i]->transform().position().y);
+        auto& row = search.row;
+        row.clear();
+        for (std::size_t i = stack.first; i < stack.second; ++i)
+            if (cans[i]->transform().position().y <= lowest + 0.1f) row.push_back(cans[i]);
         glm::vec3 middle{0.0f};
         bool contiguous = true;
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -175,12 +201,12 @@ std::optional<Target> chooseTarget(engine::GameObject& level) {
             if (std::fabs(c->transform().position().x - middle.x) < std::fabs(nearest->transform().position().x - middle.x))
                 nearest = c;
         const glm::vec3 aim = contiguous ? middle : nearest->transform().position();
-        Target aimed;
         aimed.object = nearest;
         aimed.position = aim;
         aimed.standingCans = true;
-        aimed.followed = contiguous ? row : std::vector<engine::GameObject*>{nearest};
-        return aimed;
+        if (contiguous) aimed.followed.assign(row.begin(), row.end());
+        else aimed.followed.assign(1, nearest);
+        return &aimed;
     }
     engine::GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -190,13 +216,12 @@ std::optional<Target> chooseTarget(engine::GameObject& level) {
         if (score < bestScore) bestScore = score, best = t;
     }
     if (best) {
-        Target aimed;
         aimed.object = best;
         aimed.position = best->transform().position();
-        aimed.followed = {best};
-        return aimed;
+        aimed.followed.assign(1, best);
+        return &aimed;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 const engine::Rigidbody* bodyOf(const engine::GameObject* prefab) {
@@ -248,7 +273,7 @@ bool LevelBot::lobTableBall() {
         }
     }
     if (!picked) return false;
-    auto target = chooseTarget(*gm->temptable);
+    const Target* target = chooseTarget(*gm->temptable, *search_);
     if (!target || !target->object) return false;
     const glm::vec3 from = camera->WorldToScreenPoint(picked->transform().position());
     // A retry lobs a little short or to the side of the last try's spot.
@@ -311,12 +336,14 @@ bool LevelBot::throwOnce() {
     if (!shooter || !camera || !gm->temptable) return false;
     engine::GameObject* ready = shooter->readyBall();
     if (!ready || !ready->activeInHierarchy()) return false;
-    auto target = chooseTarget(*gm->temptable);
+    Target* target = chooseTarget(*gm->temptable, *search_);
     if (!target) return false;
     // Watch it a moment: movers and parachutes keep going while the ball flies.
     {
-        const std::vector<engine::Ref<engine::GameObject>> watched(target->followed.begin(), target->followed.end());
-        std::vector<Sighting> seen{{engine_.clock().time(), middleOf(watched)}};
+        auto& watched = search_->watched;
+        watched.assign(target->followed.begin(), target->followed.end());
+        auto& seen = search_->seen;
+        seen.assign(1, {engine_.clock().time(), middleOf(watched)});
         for (int i = 1; i < kWatchLooks; ++i) {
             hand_.wait(kWatchSpacing);
             const bool lost = std::any_of(watched.begin(), watched.end(), [](const auto& o) { return !o; });
@@ -389,6 +416,14 @@ bool LevelBot::readyBallGone() const {
     engine::GameObject* ready = shooter ? shooter->readyBall() : nullptr;
     return !ready || !ready->activeInHierarchy();
 }
+
+LevelBot::LevelBot(engine::Engine& engine, Hand& hand)
+    : engine_(engine), hand_(hand), search_(std::make_unique<TargetSearch>()) {}
+
+LevelBot::LevelBot(engine::Engine& engine)
+    : engine_(engine), ownHand_(std::in_place, engine), hand_(*ownHand_), search_(std::make_unique<TargetSearch>()) {}
+
+LevelBot::~LevelBot() = default;
 
 LevelOutcome LevelBot::playLevel(double limitSeconds) {
     LevelOutcome out;

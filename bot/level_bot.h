@@ -1,6 +1,7 @@
 #pragma once
 // The bot in a level: it flicks the ready ball at the targets still standing and lobs the
 // table balls when the ready ball is gone, through its hand, until the level is decided.
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,12 +18,14 @@ class Engine;
 namespace bot {
 
 struct FlickPlan;
+struct TargetSearch;
 
 class LevelBot {
 public:
-    LevelBot(engine::Engine& engine, Hand& hand) : engine_(engine), hand_(hand) {}
+    LevelBot(engine::Engine& engine, Hand& hand);
     // With a hand of its own.
-    explicit LevelBot(engine::Engine& engine) : engine_(engine), ownHand_(std::in_place, engine), hand_(*ownHand_) {}
+    explicit LevelBot(engine::Engine& engine);
+    ~LevelBot();
     LevelBot(const LevelBot&) = delete;
     LevelBot& operator=(const LevelBot&) = delete;
     // Waits for the level scene to have built its level, then plays it to its end; an ad or a
@@ -43,6 +46,7 @@ private:
     engine::Engine& engine_;
     std::optional<Hand> ownHand_;
     Hand& hand_;
+    std::unique_ptr<TargetSearch> search_;
     std::mt19937 unsteady_{20240611u};
     std::string lastLevel_;
     int tries_ = 0;  // of the same level in a row, less one

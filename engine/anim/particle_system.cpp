@@ -68,7 +68,9 @@ void ParticleSystem::Emit(int count) {
     const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
     count = std::min(count, room);
     if (count <= 0) return;
-    particles_.reserve(particles_.size() + static_cast<std::size_t>(count));
+    // Grown by doubling: a system that emits every frame would otherwise reallocate on each emit.
+    const std::size_t needed = particles_.size() + static_cast<std::size_t>(count);
+    if (needed > particles_.capacity()) particles_.reserve(std::max(needed, 2 * particles_.capacity()));
     for (int i = 0; i < count; ++i) emitOne();
 }
 

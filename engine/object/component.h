@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -126,7 +127,9 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool registered_ = false;
+    bool startQueued_ = false;
     long long createdFrame_ = -1;
+    std::uint64_t startOrder_ = 0;  // order of attaching: waiting components start in it
     Hooks hooks_;
 };
 

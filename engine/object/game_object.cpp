@@ -19,6 +19,8 @@ GameObject::~GameObject() {
 
 Engine& GameObject::engine() const { return world_->engine(); }
 
+void GameObject::OnRenamed() { world_->noteStructureChange(); }
+
 Scene* GameObject::scene() const {
     const GameObject* o = this;
     while (o->parent_) o = o->parent_;

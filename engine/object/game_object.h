@@ -99,6 +99,9 @@ public:
     Component* GetComponentByTypeName(const std::string& typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+protected:
+    void OnRenamed() override;
+
 private:
     friend class World;
     void attach(std::unique_ptr<Component> c);

@@ -20,7 +20,10 @@ public:
     virtual ~Object();
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name) {
+        name_ = std::move(name);
+        OnRenamed();
+    }
     std::uint64_t instanceId() const { return id_; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
     // False once destruction has been requested (the object stays usable until the frame ends).
@@ -28,6 +31,8 @@ public:
 
 protected:
     void markPendingDestroy() { pendingDestroy_ = true; }
+    // Lookups by name or path that cache their answers learn of it through this.
+    virtual void OnRenamed() {}
     void releaseToken();
 
 private:

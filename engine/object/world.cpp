@@ -1,7 +1,6 @@
 #include "engine/object/world.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
@@ -44,12 +43,12 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
 void World::OnComponentAttached(Component* c) {
     c->createdFrame_ = engine_.clock().frameCount();
     c->registered_ = true;
-    all_.push_back(c);
+    ++registeredCount_;
     if (c->hooks_.fixedUpdate) fixed_.push_back(c);
     if (c->hooks_.update) updates_.push_back(c);
     if (c->hooks_.lateUpdate) lates_.push_back(c);
-    pendingStart_.push_back(c);
-    pendingStartsChanged_ = true;
+    c->startOrder_ = ++nextStartOrder_;
+    QueueStart(c);
     noteStructureChange();
     c->awoken_ = true;
     c->Awake();
@@ -60,11 +59,11 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::OnActiveChanged(GameObject& object, bool nowActive) {
-    if (nowActive) pendingStartsChanged_ = true;
     noteStructureChange();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component* c = object.components_[i].get();
         if (!c->enabled_ || !c->awoken_) continue;
+        if (nowActive) QueueStart(c);
         if (nowActive && !c->enableCalled_) {
             c->enableCalled_ = true;
             c->OnEnable();
@@ -77,7 +76,7 @@ void World::OnActiveChanged(GameObject& object, bool nowActive) {
 }
 
 void World::EnableComponent(Component* c) {
-    pendingStartsChanged_ = true;
+    QueueStart(c);
     if (c->owner_ && c->owner_->activeInHierarchy() && !c->enableCalled_) {
         c->enableCalled_ = true;
         c->OnEnable();
@@ -91,42 +90,52 @@ void World::DisableComponent(Component* c) {
     }
 }
 
+// Copies one object and its subtree, nothing woken: each copy is listed in the scratch.
+std::unique_ptr<GameObject> World::CopyTree(const GameObject& src, CloneScratch& scratch) {
+    auto dst = std::make_unique<GameObject>(*this, src.name());
+    scratch.copies.emplace_back(&src, dst.get());
+    dst->tag_ = src.tag_;
+    dst->layer_ = src.layer_;
+    dst->activeSelf_ = src.activeSelf_;
+    dst->transform_.setLocalPosition(src.transform_.localPosition());
+    dst->transform_.setLocalRotation(src.transform_.localRotation());
+    dst->transform_.setLocalScale(src.transform_.localScale());
+    dst->components_.reserve(src.components_.size());
+    for (const auto& c : src.components_) {
+        if (c->pendingDestroy()) continue;
+        auto copy = c->cloneComponent();
+        if (!copy) {
+            Log::warning("cannot copy component " + c->typeName() + " of " + src.name());
+            continue;
+        }
+        scratch.copies.emplace_back(c.get(), copy.get());
+        scratch.parts.emplace_back(dst.get(), std::move(copy));
+    }
+    dst->children_.reserve(src.children_.size());
+    for (const auto& ch : src.children_) {
+        if (ch->pendingDestroy()) continue;
+        auto childCopy = CopyTree(*ch, scratch);
+        childCopy->parent_ = dst.get();
+        dst->children_.push_back(std::move(childCopy));
+    }
+    return dst;
+}
+
+// Active flags top-down, without lifecycle calls: nothing is attached yet.
+void World::SettleActive(GameObject& o, bool parentActive) {
+    o.activeInHierarchy_ = parentActive && o.activeSelf_;
+    for (auto& ch : o.children_) SettleActive(*ch, o.activeInHierarchy_);
+}
+
 GameObject* World::Clone(const GameObject& original, GameObject* parent,
                          const std::function<void(GameObject&)>& place) {
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<std::pair<GameObject*, std::vector<std::unique_ptr<Component>>>> pending;
+    // The buffers of the last copy, taken over: a component that copies in its Awake gets fresh ones.
+    CloneScratch scratch = std::move(cloneSpare_);
+    scratch.copies.clear();
+    scratch.parts.clear();
+    scratch.woken.clear();
 
-    std::function<std::unique_ptr<GameObject>(const GameObject&)> copyTree = [&](const GameObject& src) {
-        auto dst = std::make_unique<GameObject>(*this, src.name());
-        map[&src] = dst.get();
-        dst->tag_ = src.tag_;
-        dst->layer_ = src.layer_;
-        dst->activeSelf_ = src.activeSelf_;
-        dst->transform_.setLocalPosition(src.transform_.localPosition());
-        dst->transform_.setLocalRotation(src.transform_.localRotation());
-        dst->transform_.setLocalScale(src.transform_.localScale());
-        std::vector<std::unique_ptr<Component>> comps;
-        for (const auto& c : src.components_) {
-            if (c->pendingDestroy()) continue;
-            auto copy = c->cloneComponent();
-            if (!copy) {
-                Log::warning("cannot copy component " + c->typeName() + " of " + src.name());
-                continue;
-            }
-            map[c.get()] = copy.get();
-            comps.push_back(std::move(copy));
-        }
-        pending.emplace_back(dst.get(), std::move(comps));
-        for (const auto& ch : src.children_) {
-            if (ch->pendingDestroy()) continue;
-            auto childCopy = copyTree(*ch);
-            childCopy->parent_ = dst.get();
-            dst->children_.push_back(std::move(childCopy));
-        }
-        return dst;
-    };
-
-    auto root = copyTree(original);
+    auto root = CopyTree(original, scratch);
     GameObject* raw = root.get();
     noteStructureChange();
     if (parent) {
@@ -136,29 +145,27 @@ GameObject* World::Clone(const GameObject& original, GameObject* parent,
         raw->scene_ = active_.get();
         active_->roots.push_back(std::move(root));
     }
-    // Active flags top-down, without lifecycle calls: nothing is attached yet.
-    std::function<void(GameObject&, bool)> settle = [&](GameObject& o, bool parentActive) {
-        o.activeInHierarchy_ = parentActive && o.activeSelf_;
-        for (auto& ch : o.children_) settle(*ch, o.activeInHierarchy_);
-    };
-    settle(*raw, parent ? parent->activeInHierarchy_ : true);
+    SettleActive(*raw, parent ? parent->activeInHierarchy_ : true);
     if (place) place(*raw);
 
-    auto remap = [&](Object* target) -> Object* {
-        auto it = map.find(target);
-        return it == map.end() ? target : it->second;
+    auto& copies = scratch.copies;
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::function<Object*(Object*)> remap = [&copies](Object* target) -> Object* {
+        auto it = std::lower_bound(copies.begin(), copies.end(), target,
+                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != copies.end() && it->first == target ? it->second : target;
     };
-    for (auto& [obj, comps] : pending) {
-        for (auto& c : comps) {
-            for (const auto& f : c->typeInfo().fields)
-                if (f.remapRef) f.remapRef(c.get(), remap);
-        }
-    }
-    std::vector<Component*> sleepers;
-    for (auto& [obj, comps] : pending)
-        for (auto& c : comps) sleepers.push_back(obj->attachAsleep(std::move(c)));
-    for (Component* c : sleepers)
+    for (auto& [obj, c] : scratch.parts)
+        for (const auto& f : c->typeInfo().fields)
+            if (f.remapRef) f.remapRef(c.get(), remap);
+    for (auto& [obj, c] : scratch.parts) scratch.woken.push_back(obj->attachAsleep(std::move(c)));
+    scratch.parts.clear();
+    for (std::size_t i = 0; i < scratch.woken.size(); ++i) {
+        Component* c = scratch.woken[i];
         if (c->owner_ && !c->pendingDestroy()) OnComponentAttached(c);
+    }
+    scratch.woken.clear();
+    cloneSpare_ = std::move(scratch);
     return raw;
 }
 
@@ -233,8 +240,14 @@ void World::TearDown(GameObject& object) {
 
 // Lists drop the component at the next Compact, which runs before its memory is freed.
 void World::Unregister(Component* c) {
+    if (!c->registered_) return;
     c->registered_ = false;
+    --registeredCount_;
     needsCompact_ = true;
+    fixedGone_ = fixedGone_ || c->hooks_.fixedUpdate;
+    updatesGone_ = updatesGone_ || c->hooks_.update;
+    latesGone_ = latesGone_ || c->hooks_.lateUpdate;
+    queueGone_ = queueGone_ || c->startQueued_;
 }
 
 void World::Detach(GameObject* object, std::unique_ptr<GameObject>& out) {
@@ -257,11 +270,18 @@ void World::ProcessDestroys() {
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [](const Delayed& d) { return !d.target || !d.target->object; }),
                    delayed_.end());
+    if (destroyQueue_.empty()) {
+        Compact();
+        return;
+    }
+    // The buffers of the last pass, taken over (one started from an OnDestroy gets fresh ones).
+    Graves graves = std::move(gravesSpare_);
+    auto& graveyard = graves.objects;
+    auto& componentGraveyard = graves.components;
+    auto& batch = graves.batch;
     // OnDestroy may destroy more; keep going until the queue is empty.
-    std::vector<std::unique_ptr<GameObject>> graveyard;
-    std::vector<std::unique_ptr<Component>> componentGraveyard;
     while (!destroyQueue_.empty()) {
-        std::vector<std::shared_ptr<LifeToken>> batch;
+        batch.clear();
         batch.swap(destroyQueue_);
         for (const auto& token : batch) {
             Object* o = token->object;
@@ -284,39 +304,72 @@ void World::ProcessDestroys() {
             }
         }
     }
+    batch.clear();
     Compact();
-    // graveyards free their contents here, after the lists forgot them
+    // The graveyards free their contents here, after the lists forgot them.
+    graveyard.clear();
+    componentGraveyard.clear();
+    gravesSpare_ = std::move(graves);
 }
 
 void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     auto gone = [](Component* c) { return c == nullptr || !c->registered_; };
-    for (auto* list : {&all_, &fixed_, &updates_, &lates_, &pendingStart_})
-        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    auto drop = [&](std::vector<Component*>& list, bool& any) {
+        if (!any) return;
+        any = false;
+        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    };
+    drop(fixed_, fixedGone_);
+    drop(updates_, updatesGone_);
+    drop(lates_, latesGone_);
+    if (queueGone_) {
+        // A Start that destroys at once runs this in the middle of the pass.
+        startDeferred_.erase(std::remove_if(startDeferred_.begin(), startDeferred_.end(), gone), startDeferred_.end());
+        drop(startQueue_, queueGone_);
+        std::make_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+    }
 }
 
+void World::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_ || !c->registered_) return;
+    c->startQueued_ = true;
+    startQueue_.push_back(c);
+    std::push_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+}
+
+// Visits the queued components as a walk over every waiting one in the order they were added
+// would: one shown by an earlier Start in this pass still starts in it, one passed already
+// waits for the next frame, and one added during the pass starts from the next frame on.
 void World::RunPendingStarts() {
-    if (!pendingStartsChanged_) return;
-    pendingStartsChanged_ = false;
+    if (startQueue_.empty()) return;
     const long long frame = engine_.clock().frameCount();
-    const std::size_t n = pendingStart_.size();
-    bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = pendingStart_[i];
-        if (!c || !c->registered_ || c->pendingDestroy()) continue;
-        if (c->createdFrame_ >= frame) {
-            pendingStartsChanged_ = true;  // startable from the next frame on
+    const std::uint64_t lastBeforePass = nextStartOrder_;
+    std::uint64_t reached = 0;
+    startDeferred_.clear();
+    while (!startQueue_.empty()) {
+        std::pop_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+        Component* c = startQueue_.back();
+        startQueue_.pop_back();
+        if (c->startOrder_ > lastBeforePass || c->startOrder_ < reached || c->createdFrame_ >= frame) {
+            startDeferred_.push_back(c);
             continue;
         }
-        if (!shownAndEnabled(*c)) continue;
-        pendingStart_[i] = nullptr;
+        reached = c->startOrder_;
+        c->startQueued_ = false;
+        if (!c->registered_ || c->pendingDestroy() || c->started_ || !shownAndEnabled(*c)) continue;
         c->started_ = true;
-        any = true;
         c->Start();
     }
-    if (any) needsCompact_ = true;
+    for (Component* c : startDeferred_) {
+        startQueue_.push_back(c);
+        std::push_heap(startQueue_.begin(), startQueue_.end(), StartsLater);
+    }
+    startDeferred_.clear();
 }
+
+bool World::StartsLater(const Component* a, const Component* b) { return a->startOrder_ > b->startOrder_; }
 
 void World::RunFixedUpdate() {
     const std::size_t n = fixed_.size();
@@ -347,27 +400,6 @@ std::vector<GameObject*> World::Roots() const {
     for (auto& r : persistent_->roots)
         if (!r->pendingDestroy()) out.push_back(r.get());
     return out;
-}
-
-void World::ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (o.pendingDestroy()) return false;
-        if (fn(o)) return true;
-        for (std::size_t i = 0; i < o.children_.size(); ++i)
-            if (walk(*o.children_[i])) return true;
-        return false;
-    };
-    // Straight over both root lists: a copy of them would cost an allocation on every search.
-    for (const auto* roots : {&active_->roots, &persistent_->roots})
-        for (std::size_t i = 0; i < roots->size(); ++i)
-            if (walk(*(*roots)[i])) return;
-}
-
-void World::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-    ForEachObjectUntil([&](GameObject& o) {
-        if (includeInactive || o.activeInHierarchy()) fn(o);
-        return false;
-    });
 }
 
 GameObject* World::Find(const std::string& name) const {
@@ -420,8 +452,6 @@ std::vector<Component*> World::FindComponentsByTypeName(const std::string& typeN
     return out;
 }
 
-std::size_t World::componentCount() const {
-    return static_cast<std::size_t>(std::count_if(all_.begin(), all_.end(), [](auto* c) { return c != nullptr; }));
-}
+std::size_t World::componentCount() const { return registeredCount_; }
 
 }  // namespace engine

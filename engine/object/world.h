@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/object/game_object.h"
@@ -49,7 +50,22 @@ public:
     GameObject* FindByPath(std::string_view path) const;
     std::vector<GameObject*> Roots() const;
     std::string PathOf(const GameObject* object) const;
-    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+    // Every object of both scenes, parents before children, none that is being destroyed.
+    template <class Fn>
+    void ForEachObject(Fn&& fn, bool includeInactive = true) const {
+        ForEachObjectUntil([&](GameObject& o) {
+            if (includeInactive || o.activeInHierarchy()) fn(o);
+            return false;
+        });
+    }
+    // The same walk, stopped as soon as fn returns true.
+    template <class Fn>
+    void ForEachObjectUntil(Fn&& fn) const {
+        // Straight over both root lists: a copy of them would cost an allocation on every search.
+        for (const auto* roots : {&active_->roots, &persistent_->roots})
+            for (std::size_t i = 0; i < roots->size(); ++i)
+                if (WalkUntil(*(*roots)[i], fn)) return;
+    }
     GameObject* FindById(std::uint64_t id) const;
 
     template <class T>
@@ -77,8 +93,8 @@ public:
 
     std::size_t componentCount() const;
 
-    // Changes whenever an object or component comes or goes, is shown or hidden, or moves in the
-    // hierarchy: passes that cache what the hierarchy holds compare it.
+    // Changes whenever an object or component comes or goes, is shown or hidden, is renamed or
+    // moves in the hierarchy: passes that cache what the hierarchy holds compare it.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void noteStructureChange() { ++structureVersion_; }
 
@@ -89,12 +105,29 @@ public:
     void DisableComponent(Component* c);
 
 private:
-    void ForEachObjectUntil(const std::function<bool(GameObject&)>& fn) const;
+    template <class Fn>
+    static bool WalkUntil(GameObject& o, Fn& fn) {
+        if (o.pendingDestroy()) return false;
+        if (fn(o)) return true;
+        for (std::size_t i = 0; i < o.children_.size(); ++i)
+            if (WalkUntil(*o.children_[i], fn)) return true;
+        return false;
+    }
+    struct CloneScratch {
+        std::vector<std::pair<const Object*, Object*>> copies;  // original to copy
+        std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> parts;  // in waking order
+        std::vector<Component*> woken;
+    };
+    std::unique_ptr<GameObject> CopyTree(const GameObject& src, CloneScratch& scratch);
+    static void SettleActive(GameObject& o, bool parentActive);
     void Detach(GameObject* object, std::unique_ptr<GameObject>& out);
     void TearDown(GameObject& object);
     void TearDownComponent(Component& c);
     void Unregister(Component* c);
     void Compact();
+    void QueueStart(Component* c);
+    // Min-heap order for the std heap algorithms, which keep the largest on top.
+    static bool StartsLater(const Component* a, const Component* b);
 
     struct Delayed {
         std::shared_ptr<LifeToken> target;
@@ -104,18 +137,28 @@ private:
     Engine& engine_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<Component*> all_;
     std::vector<Component*> fixed_;
     std::vector<Component*> updates_;
     std::vector<Component*> lates_;
-    std::vector<Component*> pendingStart_;
-    // Set by whatever can make a waiting component startable (attach, activation, enable), so a
-    // frame where nothing changed skips the scan over components waiting on hidden objects.
-    bool pendingStartsChanged_ = false;
+    // Only what attach, activation or enabling made startable is looked at, earliest added
+    // first (a min-heap on startOrder_): components waiting on hidden objects cost nothing.
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startDeferred_;
+    std::uint64_t nextStartOrder_ = 0;
+    std::size_t registeredCount_ = 0;
     std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
     std::vector<Delayed> delayed_;
+    // Which lists hold components that left; the others are not walked.
     bool needsCompact_ = false;
+    bool fixedGone_ = false, updatesGone_ = false, latesGone_ = false, queueGone_ = false;
     std::uint64_t structureVersion_ = 1;
+    CloneScratch cloneSpare_;
+    struct Graves {
+        std::vector<std::shared_ptr<LifeToken>> batch;
+        std::vector<std::unique_ptr<GameObject>> objects;
+        std::vector<std::unique_ptr<Component>> components;
+    };
+    Graves gravesSpare_;
 };
 
 }  // namespace engine

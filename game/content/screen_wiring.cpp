@@ -1,8 +1,8 @@
 #include "game/content/screen_wiring.h"
 
-#include <algorithm>
 #include <functional>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/log/log.h"
@@ -13,28 +13,18 @@
 
 namespace game::content {
 
-struct ScreenWiring::Pass {
-    std::vector<engine::Component*> components;
-    std::map<std::string, engine::Component*, std::less<>> firstOfType;
-
-    engine::Component* first(const std::string& type) {
-        if (const auto it = firstOfType.find(type); it != firstOfType.end()) return it->second;
-        const auto it = std::find_if(components.begin(), components.end(),
-                                     [&](const engine::Component* c) { return c->typeName() == type; });
-        engine::Component* found = it == components.end() ? nullptr : *it;
-        firstOfType.emplace(type, found);
-        return found;
-    }
-};
-
 engine::Component* ScreenWiring::nearest(const std::string& type) const {
     for (const engine::GameObject* o = gameObject(); o; o = o->parent())
         if (engine::Component* c = o->GetComponentByTypeName(type)) return c;
     // Else the first anywhere in the world, inactive ones too, without listing every match.
-    if (pass_) return pass_->first(type);
+    if (firstOfType_) {
+        const auto it = firstOfType_->find(type);
+        return it != firstOfType_->end() ? it->second : nullptr;
+    }
     engine::Component* first = nullptr;
-    gameObject()->world().ForEachObject([&](engine::GameObject& o) {
-        if (!first) first = o.GetComponentByTypeName(type);
+    gameObject()->world().ForEachObjectUntil([&](engine::GameObject& o) {
+        first = o.GetComponentByTypeName(type);
+        return first != nullptr;
     });
     return first;
 }
@@ -151,21 +141,40 @@ void ScreenWiring::reflect(engine::Reflector<ScreenWiring>& r) {
         .method("Wire", &ScreenWiring::Wire);
 }
 
-void WireScreens(engine::World& world) {
-    // Wiring adds and removes no object, so one walk over the world finds every widget to wire
-    // and the first component of each type, which a fill or call not met among the parents takes.
-    std::vector<ScreenWiring*> wirings;
-    ScreenWiring::Pass pass;
-    // Nothing derives from ScreenWiring: its type is told by its reflection, without a cast.
-    const engine::TypeInfo& wiringType = engine::typeInfoOf<ScreenWiring>();
+ScreenScan ScanScreens(const engine::World& world) {
+    ScreenScan scan;
+    scan.structureVersion = world.structureVersion();
+    // By type first (a pointer is quicker to hash than a name), remembering which came first.
+    struct First {
+        engine::Component* component;
+        std::size_t order;
+    };
+    std::unordered_map<const engine::TypeInfo*, First> byType;
+    std::size_t order = 0;
     world.ForEachObject([&](engine::GameObject& o) {
         for (const auto& c : o.components()) {
             if (c->pendingDestroy()) continue;
-            pass.components.push_back(c.get());
-            if (&c->typeInfo() == &wiringType) wirings.push_back(static_cast<ScreenWiring*>(c.get()));
+            byType.try_emplace(&c->typeInfo(), First{c.get(), order++});
+            if (auto* wiring = c->as<ScreenWiring>()) scan.wirings.push_back(wiring);
+            if (auto* button = c->as<engine::ui::Button>()) scan.buttons.push_back(button);
         }
     });
-    for (ScreenWiring* wiring : wirings) wiring->pass_ = &pass;
+    std::unordered_map<std::string_view, std::size_t> orderOf;
+    for (const auto& [info, first] : byType) {
+        auto [it, added] = orderOf.try_emplace(info->name, first.order);
+        if (added || first.order < it->second) {
+            it->second = first.order;
+            scan.firstOfType[info->name] = first.component;
+        }
+    }
+    return scan;
+}
+
+void WireScreens(engine::World& world) { WireScreens(ScanScreens(world)); }
+
+void WireScreens(const ScreenScan& scan) {
+    const auto& wirings = scan.wirings;
+    for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = &scan.firstOfType;
     ScreenWiring::ListAdditions additions;
     std::vector<ScreenWiring*> fresh;
     for (ScreenWiring* wiring : wirings)
@@ -176,7 +185,7 @@ void WireScreens(engine::World& world) {
     additions.apply();
     for (ScreenWiring* wiring : fresh) wiring->logFaults();
     for (ScreenWiring* wiring : wirings) wiring->Wire();
-    for (ScreenWiring* wiring : wirings) wiring->pass_ = nullptr;
+    for (ScreenWiring* wiring : wirings) wiring->firstOfType_ = nullptr;
 }
 
 }  // namespace game::content

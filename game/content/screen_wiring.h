@@ -3,16 +3,24 @@
 // the fields it fills in on other components, the references of its own components, and the
 // calls of its button. Wire() fills once and binds the calls afresh each time, so running it
 // after every scene is built keeps each button bound to the components of the scene in play.
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "game/content/screen_spec.h"
 
+namespace engine::ui {
+class Button;
+}
+
 namespace game::content {
+
+struct ScreenScan;
 
 class ScreenWiring final : public engine::Component {
     TT_COMPONENT(ScreenWiring)
@@ -45,21 +53,31 @@ public:
     class ListAdditions;
 
 private:
-    friend void WireScreens(engine::World& world);
+    friend void WireScreens(const ScreenScan& scan);
     engine::Component* nearest(const std::string& type) const;
     void fillOnce(ListAdditions* additions = nullptr);
     void logFaults() const;
 
     bool filled_ = false;
-    // Set while WireScreens runs: every component of the world in walk order, and the first of
-    // each type asked for so far.
-    struct Pass;
-    Pass* pass_ = nullptr;
+    // Set while WireScreens runs: the first component of each type in the loaded scenes.
+    const std::unordered_map<std::string_view, engine::Component*>* firstOfType_ = nullptr;
     std::vector<std::string> unbound_;
     std::vector<std::string> faults_;
 };
 
+// What one walk of the loaded scenes (inactive objects too) finds for wiring them: the wirings,
+// the first component of each type, and the buttons for the check that follows.
+struct ScreenScan {
+    std::vector<ScreenWiring*> wirings;
+    std::vector<engine::ui::Button*> buttons;
+    std::unordered_map<std::string_view, engine::Component*> firstOfType;
+    std::uint64_t structureVersion = 0;  // of the world when it was walked
+};
+ScreenScan ScanScreens(const engine::World& world);
+
 // Wires every widget built from data in the loaded scenes (inactive ones too).
 void WireScreens(engine::World& world);
+// The same from a scan of the world as it is now (wiring adds and removes no object).
+void WireScreens(const ScreenScan& scan);
 
 }  // namespace game::content

@@ -17,8 +17,10 @@ engine::GameObject& BuildCanvas(engine::Engine& engine, const SceneSettings& set
 }
 
 void Finish(engine::Engine& engine) {
-    game::content::WireScreens(engine.world());
-    wiring_check::CheckAndLog(engine.world());
+    // One walk of the world serves the wiring and the check after it.
+    const game::content::ScreenScan scan = game::content::ScanScreens(engine.world());
+    game::content::WireScreens(scan);
+    wiring_check::CheckAndLog(engine.world(), scan);
 }
 
 }  // namespace scene_screens

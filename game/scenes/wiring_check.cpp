@@ -23,9 +23,13 @@ using game::content::fitsKind;
 constexpr std::array<std::string_view, 0> kNotBuiltYet{};
 
 bool notBuilt(std::string_view type, std::string_view method) {
-    const std::string both = std::string(type) + "." + std::string(method);
-    return std::any_of(std::begin(kNotBuiltYet), std::end(kNotBuiltYet),
-                       [&](std::string_view name) { return name == type || name == both; });
+    // "Type.method" compared piece by piece: the check runs after every scene.
+    const auto names = [&](std::string_view name) {
+        if (name == type) return true;
+        return name.size() == type.size() + 1 + method.size() && name.substr(0, type.size()) == type &&
+               name[type.size()] == '.' && name.substr(type.size() + 1) == method;
+    };
+    return std::any_of(std::begin(kNotBuiltYet), std::end(kNotBuiltYet), names);
 }
 
 // Empty when the method exists and takes what the caller gives; else why not.
@@ -42,9 +46,8 @@ std::string methodProblem(const engine::TypeInfo& type, const std::string& metho
     return {};
 }
 
-void checkButtons(const engine::World& world, std::vector<std::string>& out) {
-    for (engine::ui::Button* button : world.FindObjectsOfType<engine::ui::Button>(true)) {
-        const std::string where = "button " + button->gameObject()->path();
+void checkButtons(const std::vector<engine::ui::Button*>& buttons, std::vector<std::string>& out) {
+    for (engine::ui::Button* button : buttons) {
         for (const auto& b : button->onClick.bindingViews()) {
             std::string problem;
             if (b.isStatic) {
@@ -56,41 +59,49 @@ void checkButtons(const engine::World& world, std::vector<std::string>& out) {
             } else {
                 problem = methodProblem(b.target->typeInfo(), b.method, *b.argument, false);
             }
-            if (!problem.empty()) out.push_back(where + ": " + problem);
+            if (!problem.empty()) out.push_back("button " + button->gameObject()->path() + ": " + problem);
         }
     }
 }
 
-void checkTypeCall(std::string_view type, std::string_view method, const std::string& where,
-                   std::vector<std::string>& out) {
+// where() names the caller; made only for a fault.
+template <class Where>
+void checkTypeCall(std::string_view type, std::string_view method, const Where& where, std::vector<std::string>& out) {
     if (notBuilt(type, method)) return;
     const auto* entry = ScreenComponentTypes().find(type);
     if (!entry) {
-        out.push_back(where + ": no component type \"" + std::string(type) + "\" (nor on the list of features not built yet)");
+        out.push_back(where() + ": no component type \"" + std::string(type) + "\" (nor on the list of features not built yet)");
         return;
     }
     if (!entry->info->method(std::string(method)))
-        out.push_back(where + ": " + std::string(type) + " has no method \"" + std::string(method) + "\"");
+        out.push_back(where() + ": " + std::string(type) + " has no method \"" + std::string(method) + "\"");
 }
 
 }  // namespace
 
 std::span<const std::string_view> NotBuiltYet() { return kNotBuiltYet; }
 
-std::vector<std::string> Check(const engine::World& world) {
+std::vector<std::string> Check(const engine::World& world) { return Check(world, game::content::ScanScreens(world)); }
+
+std::vector<std::string> Check(const engine::World& world, const game::content::ScreenScan& scan) {
+    // A scan from before a change to the world's structure may name what has gone.
+    if (scan.structureVersion != world.structureVersion()) return Check(world);
     std::vector<std::string> out;
-    checkButtons(world, out);
+    checkButtons(scan.buttons, out);
     for (const auto& call : game::play::TypeCalls())
-        checkTypeCall(call.type, call.method, "call by type name", out);
+        checkTypeCall(call.type, call.method, [] { return std::string("call by type name"); }, out);
     for (const RewardTarget& target : RewardTargets())
-        checkTypeCall(target.component, target.method, "reward \"" + std::string(target.reward) + "\"", out);
-    for (auto* wiring : world.FindObjectsOfType<game::content::ScreenWiring>(true))
+        checkTypeCall(target.component, target.method,
+                      [&] { return "reward \"" + std::string(target.reward) + "\""; }, out);
+    for (auto* wiring : scan.wirings)
         for (const auto& fault : wiring->faults()) out.push_back(wiring->gameObject()->path() + ": " + fault);
     return out;
 }
 
-std::vector<std::string> CheckAndLog(const engine::World& world) {
-    auto faults = Check(world);
+std::vector<std::string> CheckAndLog(const engine::World& world) { return CheckAndLog(world, game::content::ScanScreens(world)); }
+
+std::vector<std::string> CheckAndLog(const engine::World& world, const game::content::ScreenScan& scan) {
+    auto faults = Check(world, scan);
     for (const auto& fault : faults) engine::Log::error("wiring check: " + fault);
     return faults;
 }

@@ -10,6 +10,9 @@
 namespace engine {
 class World;
 }
+namespace game::content {
+struct ScreenScan;
+}
 
 namespace wiring_check {
 
@@ -21,5 +24,9 @@ std::span<const std::string_view> NotBuiltYet();
 std::vector<std::string> Check(const engine::World& world);
 // Check, with each fault logged as an error.
 std::vector<std::string> CheckAndLog(const engine::World& world);
+// The same over the buttons and wirings of a scan of the world (walked again if the world's
+// structure changed since).
+std::vector<std::string> Check(const engine::World& world, const game::content::ScreenScan& scan);
+std::vector<std::string> CheckAndLog(const engine::World& world, const game::content::ScreenScan& scan);
 
 }  // namespace wiring_check

@@ -9,6 +9,8 @@
 #include "bot/autoplay.h"
 #include "bot/hand.h"
 #include "bot/level_bot.h"
+#include "engine/object/world.h"
+#include "engine/runtime/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "game/ads/inactivity_countdown.h"
 #include "engine/ui/button.h"
@@ -33,6 +35,57 @@ protected:
 };
 
 constexpr const char* kPlay = "PersistentUI/main_menu/PlayButton";
+
+// The hand remembers where it found a path; whatever changes the world in between, a look
+// answers as a fresh search of the world would.
+TEST(HandLooks, AnswerAsAFreshSearchAfterEveryKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::World&, engine::GameObject& box)> change;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::World&, engine::GameObject&) {}, true},
+        {"hidden", [](engine::World&, engine::GameObject& box) { box.SetActive(false); }, false},
+        {"its parent hidden", [](engine::World&, engine::GameObject& box) { box.parent()->SetActive(false); }, false},
+        {"renamed away", [](engine::World&, engine::GameObject& box) { box.setName("Crate"); }, false},
+        {"its parent renamed", [](engine::World&, engine::GameObject& box) { box.parent()->setName("Other"); }, false},
+        {"moved to another parent",
+         [](engine::World& w, engine::GameObject& box) { box.SetParent(w.CreateObject("Elsewhere")); }, false},
+        {"destroyed", [](engine::World& w, engine::GameObject& box) { w.DestroyImmediate(&box); }, false},
+        {"destroyed, a hidden one made in its place",
+         [](engine::World& w, engine::GameObject& box) {
+             engine::GameObject* parent = box.parent();
+             w.DestroyImmediate(&box);
+             w.CreateObject("Box", parent)->SetActive(false);
+         },
+         false},
+        {"another of the name renamed in, hidden, ahead of it",
+         [](engine::World& w, engine::GameObject& box) {
+             engine::GameObject* other = w.CreateObject("Spare", box.parent());
+             other->SetActive(false);
+             other->setSiblingIndex(0);
+             other->setName("Box");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        engine::GameObject* panel = engine.world().CreateObject("Panel");
+        engine::GameObject* box = engine.world().CreateObject("Box", panel);
+        bot::Hand hand(engine);
+        EXPECT_FALSE(hand.shown("Panel/Lid"));
+        ASSERT_TRUE(hand.shown("Panel/Box"));
+        c.change(engine.world(), *box);
+        EXPECT_EQ(hand.shown("Panel/Box"), c.shownAfter);
+        EXPECT_FALSE(hand.shown("Panel/Lid"));
+        // A path that was missing and then made is found.
+        engine.world().CreateObject("Lid", panel);
+        const engine::GameObject* lid = engine.world().FindByPath("Panel/Lid");
+        EXPECT_EQ(hand.shown("Panel/Lid"), lid && lid->activeInHierarchy());
+    }
+}
 
 TEST_F(HandTest, AClickThatCannotGoInSaysWhichButtonAndWhy) {
     UI_Manager::Show(panels::kMainMenu);

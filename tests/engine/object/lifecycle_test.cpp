@@ -78,6 +78,28 @@ public:
     }
 };
 
+// Copies its source as it wakes: a copy made while another copy wakes.
+class CopiesOnWake : public Component {
+    TT_COMPONENT(CopiesOnWake)
+public:
+    Ref<GameObject> source;
+    Ref<GameObject> made;
+    static void reflect(Reflector<CopiesOnWake>& r) { r.field("source", &CopiesOnWake::source); }
+    void Awake() override {
+        if (source) made = Instantiate(*source);
+    }
+};
+
+// Takes another object with it at once when it goes.
+class TakesAlong : public Component {
+    TT_COMPONENT(TakesAlong)
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override {
+        if (other) gameObject()->world().DestroyImmediate(other.get());
+    }
+};
+
 std::vector<std::string> startsIn(const std::vector<std::string>& calls) {
     std::vector<std::string> out;
     for (const auto& c : calls)
@@ -216,6 +238,61 @@ TEST_F(LifecycleTest, ClonedTreeIsCompleteBeforeAnyComponentWakes) {
     EXPECT_TRUE(copy->GetComponent<WakeCheck>()->sawChild);
 }
 
+TEST_F(LifecycleTest, CopyMadeWhileACopyWakesLeavesBothWhole) {
+    auto makeTemplate = [&](const char* label) {
+        GameObject* root = world().CreateObject(label);
+        GameObject* child = world().CreateObject("child", root);
+        auto* p = root->AddComponent<Probe>();
+        p->label = label;
+        p->buddy = child;
+        child->AddComponent<Probe>()->label = std::string(label) + ".child";
+        return root;
+    };
+    GameObject* inner = makeTemplate("inner");
+    GameObject* outer = world().CreateObject("outer");
+    outer->AddComponent<CopiesOnWake>()->source = inner;
+    GameObject* outerChild = world().CreateObject("child", outer);
+    auto* p = outer->AddComponent<Probe>();
+    p->label = "outer";
+    p->buddy = outerChild;
+    calls.clear();
+
+    GameObject* copy = Instantiate(*outer);
+    GameObject* innerCopy = copy->GetComponent<CopiesOnWake>()->made.get();
+    ASSERT_NE(innerCopy, nullptr);
+    ASSERT_NE(innerCopy, inner);
+    EXPECT_EQ(copy->GetComponent<Probe>()->buddy.get(), copy->child(0));
+    EXPECT_EQ(innerCopy->GetComponent<Probe>()->buddy.get(), innerCopy->child(0));
+    std::vector<std::string> awakes;
+    for (const auto& c : calls)
+        if (c.size() > 6 && c.compare(c.size() - 6, 6, ":Awake") == 0) awakes.push_back(c);
+    EXPECT_EQ(awakes, (std::vector<std::string>{"inner:Awake", "inner.child:Awake", "outer:Awake"}));
+    EXPECT_EQ(copy->childCount(), 1u);
+    EXPECT_EQ(innerCopy->child(0)->GetComponents<Probe>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyingAtOnceFromOnDestroyTakesEverythingQueued) {
+    for (int round = 0; round < 2; ++round) {  // the second round reuses what the first left
+        SCOPED_TRACE(round);
+        GameObject* a = world().CreateObject("a");
+        GameObject* b = world().CreateObject("b");
+        GameObject* c = world().CreateObject("c");
+        a->AddComponent<TakesAlong>()->other = b;
+        b->AddComponent<Probe>()->label = "b";
+        c->AddComponent<Probe>()->label = "c";
+        Ref<GameObject> refs[] = {a, b, c};
+        engine.Frame(0.0);
+        calls.clear();
+        Destroy(a);
+        Destroy(c);
+        engine.Frame(0.0);
+        for (const auto& r : refs) EXPECT_FALSE(r);
+        EXPECT_EQ(calls, (std::vector<std::string>{"b:Update", "c:Update", "b:LateUpdate", "c:LateUpdate", "b:OnDisable",
+                                                   "b:OnDestroy", "c:OnDisable", "c:OnDestroy"}));
+        EXPECT_EQ(world().componentCount(), 0u);
+    }
+}
+
 TEST_F(LifecycleTest, FindingByNameTypeAndPath) {
     GameObject* root = world().CreateObject("Canvas");
     GameObject* panel = world().CreateObject("Panel", root);
@@ -298,6 +375,87 @@ TEST_F(LifecycleTest, WaitingComponentsStartOnceInTheOrderTheyWereAdded) {
     switchedOff->setEnabled(true);
     engine.Frame(0.0);
     EXPECT_EQ(startsIn(calls), (std::vector<std::string>{"off:Start"}));
+}
+
+// A Start that changes what waits: the pass goes on in the order the components were added, so
+// what it makes startable further on starts in the same frame, what it makes startable further
+// back in the next one, and what it hides or destroys further on never starts.
+TEST_F(LifecycleTest, StartThatChangesWhatWaitsKeepsTheOrderAdded) {
+    struct Case {
+        const char* name;
+        bool waiterFirst;  // the waiting component was added before the script
+        bool panelShown;
+        bool waiterEnabled;
+        std::function<void(GameObject& panel, Probe& waiter)> onStart;
+        std::vector<std::string> firstFrame, secondFrame;
+    };
+    const std::vector<std::string> none;
+    const std::vector<std::string> starts{"w:Start"};
+    const Case cases[] = {
+        {"shown further on", false, false, true, [](GameObject& p, Probe&) { p.SetActive(true); }, starts, none},
+        {"shown further back", true, false, true, [](GameObject& p, Probe&) { p.SetActive(true); }, none, starts},
+        {"switched on further on", false, true, false, [](GameObject&, Probe& w) { w.setEnabled(true); }, starts, none},
+        {"switched on further back", true, true, false, [](GameObject&, Probe& w) { w.setEnabled(true); }, none, starts},
+        {"hidden further on", false, true, true, [](GameObject& p, Probe&) { p.SetActive(false); }, none, none},
+        {"shown and hidden again", false, false, true,
+         [](GameObject& p, Probe&) {
+             p.SetActive(true);
+             p.SetActive(false);
+         },
+         none, none},
+        {"destroyed further on", false, true, true, [](GameObject&, Probe& w) { Destroy(&w); }, none, none},
+        {"destroyed at once further on", false, true, true,
+         [](GameObject& p, Probe& w) { p.world().DestroyImmediate(&w); }, none, none},
+        {"panel destroyed at once further on", false, true, true,
+         [](GameObject& p, Probe&) { p.world().DestroyImmediate(&p); }, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        std::vector<std::string> seen;
+        g_calls = &seen;
+        GameObject* panel = local.world().CreateObject("panel");
+        GameObject* stage = local.world().CreateObject("stage");
+        panel->SetActive(c.panelShown);
+        Probe* waiter = nullptr;
+        auto addWaiter = [&] {
+            waiter = panel->AddComponent<Probe>();
+            waiter->label = "w";
+            waiter->setEnabled(c.waiterEnabled);
+        };
+        if (c.waiterFirst) addWaiter();
+        auto* script = stage->AddComponent<Stage>();
+        if (!c.waiterFirst) addWaiter();
+        script->onStart = [&] { c.onStart(*panel, *waiter); };
+        seen.clear();
+        local.Frame(0.0);
+        EXPECT_EQ(startsIn(seen), c.firstFrame) << "first frame";
+        seen.clear();
+        local.StepFrames(2);
+        EXPECT_EQ(startsIn(seen), c.secondFrame) << "later frames";
+        g_calls = &calls;
+    }
+}
+
+// Whatever waits long on a hidden object, others come and go around it; it starts once shown.
+TEST_F(LifecycleTest, LongWaitingComponentStartsWhenShownAfterOthersCameAndWent) {
+    GameObject* panel = world().CreateObject("panel");
+    panel->SetActive(false);
+    panel->AddComponent<Probe>()->label = "waiting";
+    GameObject* stage = world().CreateObject("stage");
+    for (int i = 0; i < 5; ++i) {
+        GameObject* passing = world().CreateObject("passing", stage);
+        passing->AddComponent<Probe>()->label = "passing";
+        engine.Frame(0.0);
+        Destroy(passing);
+        engine.Frame(0.0);
+    }
+    EXPECT_EQ(startsIn(calls), std::vector<std::string>(5, "passing:Start"));
+    EXPECT_EQ(world().componentCount(), 1u) << "the destroyed ones are not counted";
+    calls.clear();
+    panel->SetActive(true);
+    engine.StepFrames(2);
+    EXPECT_EQ(startsIn(calls), (std::vector<std::string>{"waiting:Start"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedByAStartStartsInTheNextFrame) {
