@@ -318,6 +318,12 @@ void World::Compact() {
     auto gone = [](Component* c) { return c == nullptr || !c->registered_; };
     auto drop = [&](std::vector<Component*>& list, bool& any) {
         if (!any) return;
+        if (updatePasses_ > 0) {
+            // An update pass walks these lists by index: clear the places, shorten them later.
+            std::replace_if(list.begin(), list.end(), gone, nullptr);
+            needsCompact_ = true;
+            return;
+        }
         any = false;
         list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
     };
@@ -371,26 +377,27 @@ void World::RunPendingStarts() {
 
 bool World::StartsLater(const Component* a, const Component* b) { return a->startOrder_ > b->startOrder_; }
 
-void World::RunFixedUpdate() {
-    const std::size_t n = fixed_.size();
+// Components added during the pass wait for the next one; one destroyed at once during it
+// leaves an empty place, so the walk neither skips a component nor reads past the list.
+void World::runUpdatePass(std::vector<Component*>& list, void (Component::*hook)()) {
+    ++updatePasses_;
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = fixed_[i];
-        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->FixedUpdate();
+        Component* c = list[i];
+        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) (c->*hook)();
     }
+    --updatePasses_;
+    Compact();
+}
+
+void World::RunFixedUpdate() {
+    runUpdatePass(fixed_, &Component::FixedUpdate);
 }
 void World::RunUpdate() {
-    const std::size_t n = updates_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updates_[i];
-        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->Update();
-    }
+    runUpdatePass(updates_, &Component::Update);
 }
 void World::RunLateUpdate() {
-    const std::size_t n = lates_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = lates_[i];
-        if (c && c->registered_ && c->started_ && shownAndEnabled(*c)) c->LateUpdate();
-    }
+    runUpdatePass(lates_, &Component::LateUpdate);
 }
 
 std::vector<GameObject*> World::Roots() const {

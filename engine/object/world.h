@@ -125,6 +125,7 @@ private:
     void TearDownComponent(Component& c);
     void Unregister(Component* c);
     void Compact();
+    void runUpdatePass(std::vector<Component*>& list, void (Component::*hook)());
     void QueueStart(Component* c);
     // Min-heap order for the std heap algorithms, which keep the largest on top.
     static bool StartsLater(const Component* a, const Component* b);
@@ -150,6 +151,7 @@ private:
     std::vector<Delayed> delayed_;
     // Which lists hold components that left; the others are not walked.
     bool needsCompact_ = false;
+    int updatePasses_ = 0;
     bool fixedGone_ = false, updatesGone_ = false, latesGone_ = false, queueGone_ = false;
     std::uint64_t structureVersion_ = 1;
     CloneScratch cloneSpare_;

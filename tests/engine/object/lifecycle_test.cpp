@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,6 +99,20 @@ public:
     void OnDestroy() override {
         if (other) gameObject()->world().DestroyImmediate(other.get());
     }
+};
+
+// Destroys its victim at once from the update hook it is told to.
+class KillsInPass : public Component {
+    TT_COMPONENT(KillsInPass)
+public:
+    std::string hook;
+    Ref<GameObject> victim;
+    void kill(const char* now) {
+        if (hook == now && victim) gameObject()->world().DestroyImmediate(victim.get());
+    }
+    void FixedUpdate() override { kill("FixedUpdate"); }
+    void Update() override { kill("Update"); }
+    void LateUpdate() override { kill("LateUpdate"); }
 };
 
 std::vector<std::string> startsIn(const std::vector<std::string>& calls) {
@@ -469,6 +484,30 @@ TEST_F(LifecycleTest, ComponentAddedByAStartStartsInTheNextFrame) {
     calls.clear();
     engine.StepFrames(3);
     EXPECT_TRUE(startsIn(calls).empty());
+}
+
+// A component destroyed at once in the middle of an update pass: the ones after it in the
+// pass still get their call, once each, and nothing reads a freed or a missing place.
+TEST_F(LifecycleTest, DestroyingAtOnceDuringAnUpdatePassSkipsNoOneElse) {
+    for (const char* hook : {"FixedUpdate", "Update", "LateUpdate"}) {
+        SCOPED_TRACE(hook);
+        Ref<GameObject> first = world().CreateObject("first");
+        first->AddComponent<Probe>()->label = "first";
+        auto* killer = world().CreateObject("killer")->AddComponent<KillsInPass>();
+        for (const char* label : {"c", "d"}) world().CreateObject(label)->AddComponent<Probe>()->label = label;
+        engine.Frame(0.0);
+        killer->hook = hook;
+        killer->victim = first;
+        calls.clear();
+        engine.Frame(0.02);
+        const std::string suffix = std::string(":") + hook;
+        for (const char* label : {"c", "d"})
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), label + suffix), 1) << label;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "first:OnDestroy"), 1);
+        EXPECT_FALSE(first);
+        for (GameObject* root : world().Roots()) Destroy(root);
+        engine.Frame(0.0);
+    }
 }
 
 }  // namespace
