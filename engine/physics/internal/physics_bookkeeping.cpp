@@ -120,6 +120,7 @@ void PhysicsBookkeeping::setVelocity(BodySlot* slot, const glm::vec3& v) {
     if (slot->rigidbody->isKinematic()) return;
     records_.releaseRiders(*slot);
     slot->body->setLinearVelocity(toBt(v) * slot->body->getLinearFactor());
+    slot->joinsAsleep = false;
     slot->body->activate(true);
 }
 
@@ -131,6 +132,7 @@ void PhysicsBookkeeping::setAngularVelocity(BodySlot* slot, const glm::vec3& w) 
     if (slot->rigidbody->isKinematic()) return;
     records_.releaseRiders(*slot);
     slot->body->setAngularVelocity(toBt(w) * slot->body->getAngularFactor());
+    slot->joinsAsleep = false;
     slot->body->activate(true);
 }
 
@@ -201,6 +203,7 @@ void PhysicsBookkeeping::applyForce(BodySlot* slot, const glm::vec3& force, cons
             body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
             break;
     }
+    slot->joinsAsleep = false;
     body.activate(true);
 }
 
@@ -212,6 +215,8 @@ void PhysicsBookkeeping::queueForces(BodySlot& slot) {
 
 void PhysicsBookkeeping::sleep(BodySlot* slot) {
     if (slot->kinematic) return;
+    // Not in the world yet, or about to be built again, which would wake it.
+    if (!slot->inWorld || slot->dirty) slot->joinsAsleep = true;
     records_.releaseRiders(*slot);
     slot->body->setLinearVelocity(btVector3(0, 0, 0));
     slot->body->setAngularVelocity(btVector3(0, 0, 0));
@@ -220,6 +225,7 @@ void PhysicsBookkeeping::sleep(BodySlot* slot) {
 }
 
 void PhysicsBookkeeping::wakeUp(BodySlot* slot) {
+    slot->joinsAsleep = false;
     records_.releaseRiders(*slot);
     if (!slot->kinematic) slot->body->activate(true);
 }

@@ -26,6 +26,7 @@
 #include "game/play/obstacles/auto_move_and_rotate_around.h"
 #include "game/play/obstacles/boss_level_script.h"
 #include "game/play/obstacles/destroy.h"
+#include "game/play/obstacles/rest_after_settling.h"
 #include "game/play/obstacles/destroy_game_object.h"
 #include "game/play/obstacles/disable_it.h"
 #include "game/play/obstacles/float.h"
@@ -282,6 +283,7 @@ private:
         if (falls) {
             auto* body = object.AddComponent<engine::Rigidbody>();
             body->setMass(massOf(item));
+            if (content::isDynamic(item) && !item.mover) object.AddComponent<RestAfterSettling>();
             return;
         }
         // Moved by a mover, or a target that must report touches: a body that pushes and is
