@@ -213,10 +213,26 @@ void PhysicsBookkeeping::queueForces(BodySlot& slot) {
     records_.forced.push_back(&slot);
 }
 
+bool PhysicsBookkeeping::touchesKinematic(const BodySlot& slot) {
+    for (const LinkedManifold& l : slot.links.manifolds) {
+        if (l.manifold->getNumContacts() == 0) continue;
+        const btCollisionObject* other =
+            l.manifold->getBody0() == slot.body.get() ? l.manifold->getBody1() : l.manifold->getBody0();
+        // Triggers are kinematic objects too, but no bodies.
+        const btRigidBody* k = btRigidBody::upcast(other);
+        if (k && k->isKinematicObject()) return true;
+    }
+    return false;
+}
+
 void PhysicsBookkeeping::sleep(BodySlot* slot) {
     if (slot->kinematic) return;
     // Not in the world yet, or about to be built again, which would wake it.
     if (!slot->inWorld || slot->dirty) slot->joinsAsleep = true;
+    // A kinematic body wakes what it touches at every step: a body on one rests only by being
+    // carried along, which it is once it has moved with its carrier for the sleep delay.
+    // Stopped here, it would only be jolted and lose that time.
+    if (touchesKinematic(*slot)) return;
     records_.releaseRiders(*slot);
     slot->body->setLinearVelocity(btVector3(0, 0, 0));
     slot->body->setAngularVelocity(btVector3(0, 0, 0));

@@ -11,7 +11,8 @@ void RestAfterSettling::Start() { restAt_ = engine().clock().fixedTime() + settl
 
 void RestAfterSettling::FixedUpdate() {
     if (engine().clock().fixedTime() + 1e-6 < restAt_) return;
-    setEnabled(false);
+    // Its work is done: gone, it costs the frames nothing.
+    engine::Destroy(this);
     engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
     if (!body || body->isKinematic() || body->IsSleeping()) return;
     if (glm::length(body->velocity()) < kRestingSpeed && glm::length(body->angularVelocity()) < kRestingTurn)

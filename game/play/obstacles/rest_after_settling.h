@@ -7,7 +7,9 @@
 class RestAfterSettling : public engine::Component {
     TT_COMPONENT(RestAfterSettling)
 public:
-    static constexpr float kSettleSeconds = 0.5f;
+    // Longer than a clean stack takes to fall asleep by itself (about 0.6 s), so only one that
+    // still creeps is put to rest, and before the level opens for throwing.
+    static constexpr float kSettleSeconds = 0.7f;
     // Slower than this after settling it counts as resting; a body still falling or tipping is
     // left alone.
     static constexpr float kRestingSpeed = 0.3f;  // m/s

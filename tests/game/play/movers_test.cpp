@@ -125,7 +125,7 @@ TEST_F(MoversTest, RestAfterSettlingSleepsOnlyWhatRestsOnceSettled) {
         bool asleep;
     } cases[] = {{"creeping", 1.0f, 0.2f, true},
                  {"moving on", 1.0f, 1.0f, false},
-                 {"dropped from high", 3.0f, 0.0f, false}};
+                 {"dropped from high", 8.0f, 0.0f, false}};
     auto* floor = make("floor", {0, -0.5f, 0});
     floor->AddComponent<engine::BoxCollider>(glm::vec3(20, 1, 20));
     std::vector<engine::Rigidbody*> bodies;
