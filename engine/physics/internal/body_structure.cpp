@@ -192,8 +192,14 @@ void BodyStructure::rebuild(BodySlot& b) {
     records_.world.addRigidBody(&body, solid ? (b.kinematic ? kKinematicGroup : kDynamicGroup) : 0,
                                 solid ? (b.kinematic ? kKinematicMask : kDynamicMask) : 0);
     b.inWorld = true;
+    const bool asleep = b.joinsAsleep;
+    b.joinsAsleep = false;
     if (b.kinematic) {
         body.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (asleep) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
     } else {
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);

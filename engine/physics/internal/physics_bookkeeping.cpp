@@ -120,6 +120,7 @@ void PhysicsBookkeeping::setVelocity(BodySlot* slot, const glm::vec3& v) {
     if (slot->rigidbody->isKinematic()) return;
     records_.releaseRiders(*slot);
     slot->body->setLinearVelocity(toBt(v) * slot->body->getLinearFactor());
+    slot->joinsAsleep = false;
     slot->body->activate(true);
 }
 
@@ -131,6 +132,7 @@ void PhysicsBookkeeping::setAngularVelocity(BodySlot* slot, const glm::vec3& w) 
     if (slot->rigidbody->isKinematic()) return;
     records_.releaseRiders(*slot);
     slot->body->setAngularVelocity(toBt(w) * slot->body->getAngularFactor());
+    slot->joinsAsleep = false;
     slot->body->activate(true);
 }
 
@@ -201,6 +203,7 @@ void PhysicsBookkeeping::applyForce(BodySlot* slot, const glm::vec3& force, cons
             body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
             break;
     }
+    slot->joinsAsleep = false;
     body.activate(true);
 }
 
@@ -210,8 +213,26 @@ void PhysicsBookkeeping::queueForces(BodySlot& slot) {
     records_.forced.push_back(&slot);
 }
 
+bool PhysicsBookkeeping::touchesKinematic(const BodySlot& slot) {
+    for (const LinkedManifold& l : slot.links.manifolds) {
+        if (l.manifold->getNumContacts() == 0) continue;
+        const btCollisionObject* other =
+            l.manifold->getBody0() == slot.body.get() ? l.manifold->getBody1() : l.manifold->getBody0();
+        // Triggers are kinematic objects too, but no bodies.
+        const btRigidBody* k = btRigidBody::upcast(other);
+        if (k && k->isKinematicObject()) return true;
+    }
+    return false;
+}
+
 void PhysicsBookkeeping::sleep(BodySlot* slot) {
     if (slot->kinematic) return;
+    // Not in the world yet, or about to be built again, which would wake it.
+    if (!slot->inWorld || slot->dirty) slot->joinsAsleep = true;
+    // A kinematic body wakes what it touches at every step: a body on one rests only by being
+    // carried along, which it is once it has moved with its carrier for the sleep delay.
+    // Stopped here, it would only be jolted and lose that time.
+    if (touchesKinematic(*slot)) return;
     records_.releaseRiders(*slot);
     slot->body->setLinearVelocity(btVector3(0, 0, 0));
     slot->body->setAngularVelocity(btVector3(0, 0, 0));
@@ -220,6 +241,7 @@ void PhysicsBookkeeping::sleep(BodySlot* slot) {
 }
 
 void PhysicsBookkeeping::wakeUp(BodySlot* slot) {
+    slot->joinsAsleep = false;
     records_.releaseRiders(*slot);
     if (!slot->kinematic) slot->body->activate(true);
 }

@@ -51,6 +51,7 @@ public:
 
 private:
     void queueForces(BodySlot& slot);
+    static bool touchesKinematic(const BodySlot& slot);
 
     PhysicsRecords& records_;
     BodyStructure& structure_;

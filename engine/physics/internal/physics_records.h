@@ -172,6 +172,8 @@ struct BodySlot {
     bool kinematic = false;
     bool inWorld = false;
     bool dirty = false;
+    // Put to sleep before it joined the world: it joins asleep.
+    bool joinsAsleep = false;
 };
 
 namespace physics_detail {

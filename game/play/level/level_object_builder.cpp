@@ -33,6 +33,7 @@
 #include "game/play/obstacles/moveing.h"
 #include "game/play/obstacles/object_auto_destroy.h"
 #include "game/play/obstacles/parachute_spawner.h"
+#include "game/play/obstacles/rest_after_settling.h"
 #include "game/play/obstacles/rot_script.h"
 #include "game/play/obstacles/rotate_around_custom.h"
 #include "game/play/obstacles/rotator.h"
@@ -282,6 +283,7 @@ private:
         if (falls) {
             auto* body = object.AddComponent<engine::Rigidbody>();
             body->setMass(massOf(item));
+            if (content::isDynamic(item) && !item.mover) object.AddComponent<RestAfterSettling>();
             return;
         }
         // Moved by a mover, or a target that must report touches: a body that pushes and is

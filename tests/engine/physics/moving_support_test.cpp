@@ -47,6 +47,17 @@ public:
     }
 };
 
+// As SteadyMover, placed at each physics step's time as well, as the game's movers do.
+class SteppedMover : public SteadyMover {
+    TT_COMPONENT(SteppedMover)
+public:
+    void FixedUpdate() override {
+        glm::vec3 p = transform().position();
+        p.x = originX + speed * static_cast<float>(engine().clock().fixedTime());
+        transform().setPosition(p);
+    }
+};
+
 // Turns its object about y at a constant rate, set every frame.
 class SteadyTurner : public Component {
     TT_COMPONENT(SteadyTurner)
@@ -191,6 +202,22 @@ TEST_F(MovingSupport, AKinematicTurntableSpinsSteadilyAtALowFrameRate) {
     frames(5, 1.0);
     ASSERT_GT(spins->spins.size(), 40u);
     for (std::size_t i = 0; i < spins->spins.size(); ++i) ASSERT_NEAR(spins->spins[i], 2.0f, 0.1f) << "step " << i;
+}
+
+// Put to sleep while it rides a moving stand, a can is not stopped under the stand's feet: it
+// goes on moving with it, as it did awake.
+TEST_F(MovingSupport, ACanPutToSleepOnAMovingStandKeepsRidingIt) {
+    GameObject* stand = kinematicBox("stand", {0, 0.95f, 0}, {1.2f, 0.1f, 0.5f});
+    stand->AddComponent<SteppedMover>()->speed = 0.4f;
+    GameObject* c = can("can", {0, 1.0f + kCanHeight / 2, 0});
+    const auto offset = [&] { return c->transform().position().x - stand->transform().position().x; };
+    frames(60, 1.0);
+    const float before = offset();
+    body(c).Sleep();
+    frames(60, 0.05);
+    EXPECT_NEAR(body(c).velocity().x, 0.4f, 0.05f) << "it moves on with the stand";
+    frames(60, 1.0);
+    EXPECT_NEAR(offset(), before, 0.005f) << "it stays where it stood on the stand";
 }
 
 class PlacedAtOnce : public MovingSupport, public ::testing::WithParamInterface<bool> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -325,6 +327,40 @@ TEST_F(PhysicsScene, SleepStopsAndWakeUpRestarts) {
     body(o).WakeUp();
     step(5);
     EXPECT_LT(o->transform().position().y, y);
+}
+
+// Put to sleep as soon as it is made, before any step: it joins the world asleep where it was
+// placed, and what wakes a sleeping body (a hit, a push, a new velocity) wakes it.
+TEST_F(PhysicsScene, ABodyPutToSleepBeforeItsFirstStepJoinsAsleepUntilWoken) {
+    const auto throwAt = [this](GameObject* c) {
+        GameObject* b = ball("ball", c->transform().position() + glm::vec3(-1, 0, 0), 0.1f, 0.45f);
+        body(b).setUseGravity(false);
+        body(b).setVelocity({8, 0, 0});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> wake;
+    } cases[] = {
+        {"a ball thrown at it", throwAt},
+        {"a push", [](GameObject* c) { body(c).AddForce({2, 0, 0}, ForceMode::VelocityChange); }},
+        {"a velocity", [](GameObject* c) { body(c).setVelocity({2, 0, 0}); }},
+    };
+    staticBox("floor", {4, -0.5f, 0}, {20, 1, 4});
+    std::vector<GameObject*> cans;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // A hand's breadth above the floor: awake, it would fall at once.
+        cans.push_back(can(cases[i].name, {3.0f * static_cast<float>(i), 0.3f, 0}));
+        body(cans.back()).Sleep();
+    }
+    step(25);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(body(cans[i]).IsSleeping()) << cases[i].name;
+        EXPECT_FLOAT_EQ(cans[i]->transform().position().y, 0.3f) << cases[i].name << ": it stays where it was put";
+        cases[i].wake(cans[i]);
+        step(25);
+        EXPECT_GT(cans[i]->transform().position().x, 3.0f * static_cast<float>(i) + 0.05f) << cases[i].name;
+        EXPECT_LT(cans[i]->transform().position().y, 0.2f) << cases[i].name << ": awake, it falls";
+    }
 }
 
 TEST_F(PhysicsScene, ColliderOnAChildJoinsItsParentsBody) {

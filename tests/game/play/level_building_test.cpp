@@ -172,7 +172,7 @@ TEST_F(LevelBuildingTest, EveryShippedLevelStandsStillUntilThrownAt) {
     struct Case {
         double fps;
         double seconds;
-    } cases[] = {{60, 1.0}, {15, 3.0}};
+    } cases[] = {{60, 20.0}, {15, 10.0}};  // a player who waits before the first throw
     GameManager& gm = loadLevel(MyConstants::kFactory, 0);
     auto* builder = gm.GetComponent<LevelBuilder>();
     for (const Case& c : cases) {
@@ -248,3 +248,4 @@ TEST_F(LevelBuildingTest, OrdinaryCansWearTheAmericaLabelInAlaskaAndTheirOwnElse
 }
 
 }  // namespace
+

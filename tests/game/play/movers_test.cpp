@@ -9,6 +9,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/cylinder_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/engine.h"
 #include "game/play/obstacles/auto_move_and_rotate_around.h"
@@ -18,6 +19,7 @@
 #include "game/play/obstacles/float.h"
 #include "game/play/obstacles/moveing.h"
 #include "game/play/obstacles/object_auto_destroy.h"
+#include "game/play/obstacles/rest_after_settling.h"
 #include "game/play/obstacles/rotate_around_custom.h"
 #include "game/play/obstacles/rotator.h"
 #include "game/play/score_object.h"
@@ -81,6 +83,70 @@ TEST_F(MoversTest, AKinematicSliderMovesAtItsSpeedInEveryPhysicsStep) {
     }
 }
 
+// The same for a turntable: every step turns it by the step's share of its rate, however the
+// frames fall, and frames in between never add a turn of their own.
+TEST_F(MoversTest, AKinematicTurntableTurnsAtItsRateInEveryPhysicsStep) {
+    for (const double fps : {60.0, 45.0, 15.0}) {
+        engine::Engine e;
+        auto* table = e.world().CreateObject("turntable");
+        table->transform().setPosition({0, 0.5f, 0});
+        table->transform().setEulerAngles({0, 30, 0});
+        table->AddComponent<engine::BoxCollider>(glm::vec3(1.0f, 1.0f, 1.0f));
+        auto* body = table->AddComponent<engine::Rigidbody>();
+        body->setIsKinematic(true);
+        auto* turn = table->AddComponent<Rotator>();
+        turn->curve = {{0, 1}, {4, 1}};
+        turn->speed = 0.63f;
+        const float degreesPerSecond = turn->speed * Rotator::kReferenceFrameRate;
+        e.Frame(1.0 / fps);  // Start
+        const double started = e.clock().time();
+        const float step = e.clock().fixedDeltaTime();
+        for (int i = 0; i < static_cast<int>(2 * fps); ++i) {
+            const auto before = static_cast<long long>(e.clock().fixedTime() / step + 0.5);
+            e.Frame(1.0 / fps);
+            const double turned = degreesPerSecond * (e.clock().time() - started);
+            const glm::quat expected = engine::Transform::eulerToQuat({0, static_cast<float>(30 + turned), 0});
+            ASSERT_NEAR(std::fabs(glm::dot(table->transform().rotation(), expected)), 1.0f, 1e-5f)
+                << fps << " fps, frame " << i << ": the frame shows the turn of its time";
+            // The first steps may fall before the turntable's start.
+            if (i < fps / 2 || static_cast<long long>(e.clock().fixedTime() / step + 0.5) == before) continue;
+            ASSERT_NEAR(body->angularVelocity().y, glm::radians(degreesPerSecond), 0.01f) << fps << " fps, frame " << i;
+        }
+    }
+}
+
+// A body placed at rest is put to sleep once it had its moment to settle, even while it still
+// creeps a little faster than the physics would let it sleep; one falling or moving on is left.
+TEST_F(MoversTest, RestAfterSettlingSleepsOnlyWhatRestsOnceSettled) {
+    struct Case {
+        const char* name;
+        float height;      // of the can's centre above the floor's top
+        float drift;       // m/s along x, kept without gravity or drag
+        bool asleep;
+    } cases[] = {{"creeping", 1.0f, 0.2f, true},
+                 {"moving on", 1.0f, 1.0f, false},
+                 {"dropped from high", 8.0f, 0.0f, false}};
+    auto* floor = make("floor", {0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>(glm::vec3(20, 1, 20));
+    std::vector<engine::Rigidbody*> bodies;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto* can = make(c.name, {-4.0f + 3.0f * static_cast<float>(i), c.height, 0});
+        can->AddComponent<engine::CylinderCollider>(0.12f, 0.3f);
+        auto* body = can->AddComponent<engine::Rigidbody>();
+        body->setMass(0.25f);
+        body->setAngularDrag(0.0f);
+        body->setUseGravity(c.drift == 0.0f);
+        can->AddComponent<RestAfterSettling>();
+        bodies.push_back(body);
+    }
+    engine.StepFrames(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) bodies[i]->setVelocity({cases[i].drift, 0, 0});
+    engine.StepSeconds(RestAfterSettling::kSettleSeconds + 0.1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(bodies[i]->IsSleeping(), cases[i].asleep) << cases[i].name;
+}
+
 TEST_F(MoversTest, AutoMoveReversesItsTurnAtFourThenEveryTwoSeconds) {
     auto* pivot = make("pivot");
     auto* arm = make("arm", {1, 0, 0});
@@ -130,6 +196,28 @@ TEST(RotatorCurve, LinearBetweenKeysAndFlatOutside) {
     EXPECT_FLOAT_EQ(Rotator::Evaluate(keys, 2), 0);
     EXPECT_FLOAT_EQ(Rotator::Evaluate(keys, 10), -2);
     EXPECT_FLOAT_EQ(Rotator::Evaluate({}, 1), 0);
+}
+
+TEST(RotatorCurve, IntegralIsTheAreaUnderTheCurveFromZero) {
+    const std::vector<glm::vec2> ramp{{0, 0}, {1, 2}, {3, -2}};
+    const std::vector<glm::vec2> late{{2, 1}, {4, 3}};
+    struct Case {
+        const std::vector<glm::vec2>* keys;
+        double t;
+        double area;
+    } cases[] = {
+        {&ramp, 0.5, 0.25},  // half-way up the first slope
+        {&ramp, 1.0, 1.0},
+        {&ramp, 2.0, 2.0},   // back down to 0
+        {&ramp, 3.0, 1.0},   // below 0 takes away
+        {&ramp, 5.0, -3.0},  // held at -2 after the last key
+        {&ramp, -1.0, 0.0},
+        {&late, 1.0, 1.0},   // held at the first key's value before it
+        {&late, 3.0, 3.5},
+        {&late, 6.0, 12.0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(Rotator::Integral(*c.keys, c.t), c.area, 1e-6) << c.t;
+    EXPECT_EQ(Rotator::Integral({}, 3.0), 0.0);
 }
 
 struct RemovalCase {
