@@ -28,7 +28,7 @@ engine::Ref<MultiplayerUIManager> MultiplayerUIManager::instance;
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
+void showMatchPiece(const engine::Ref<engine::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
@@ -62,17 +62,17 @@ void MultiplayerUIManager::Start() {
 }
 
 void MultiplayerUIManager::OnEnable() {
-    show(betCoinsPlayerBar, true);
-    show(betCoinsOpponnetBar, true);
-    show(rematchButton, true);
-    show(oponentavatar, true);
+    showMatchPiece(betCoinsPlayerBar, true);
+    showMatchPiece(betCoinsOpponnetBar, true);
+    showMatchPiece(rematchButton, true);
+    showMatchPiece(oponentavatar, true);
     const std::string& scene = engine().scenes().activeSceneName();
-    show(backButton, !(MyConstants::enableMultiplayerMatchDialogue && scene == scenes::kMain));
-    show(quitButton, false);
+    showMatchPiece(backButton, !(MyConstants::enableMultiplayerMatchDialogue && scene == scenes::kMain));
+    showMatchPiece(quitButton, false);
     if (scene == scenes::kMultiplayer) {
-        show(oponentavatar, false);
-        show(backButton, false);
-        show(quitButton, true);
+        showMatchPiece(oponentavatar, false);
+        showMatchPiece(backButton, false);
+        showMatchPiece(quitButton, true);
     }
     refreshBalance();
 }
@@ -90,9 +90,9 @@ void MultiplayerUIManager::showAvatar(int index) {
 }
 
 void MultiplayerUIManager::PlayMultiplayerButtonOnMenuPressed() {
-    show(playerCrown, false);
-    show(opponentCrown, false);
-    show(matchStarting, false);
+    showMatchPiece(playerCrown, false);
+    showMatchPiece(opponentCrown, false);
+    showMatchPiece(matchStarting, false);
     if (opponentImage) opponentImage->sprite = game::match::PlaceholderAvatar();
     setText(betCoinsText, "0");
     setText(opponentNameText, kIdleName);
@@ -102,12 +102,12 @@ void MultiplayerUIManager::PlayButtonPressed() {
     setText(opponentNameText, kSearchingName);
     setText(betCoinsText, "0");
     if (balance() < betAmount) {
-        show(rematchButton, true);
-        show(backButton, true);
-        show(InsufficientCoinsPanel, true);
+        showMatchPiece(rematchButton, true);
+        showMatchPiece(backButton, true);
+        showMatchPiece(InsufficientCoinsPanel, true);
     } else {
-        show(rematchButton, false);
-        show(backButton, false);
+        showMatchPiece(rematchButton, false);
+        showMatchPiece(backButton, false);
         AnimateOpponentAvatars();
         UI_Manager::Hide(panels::kLevelSelection);
         UI_Manager::Hide(panels::kBallSelection);
@@ -115,13 +115,13 @@ void MultiplayerUIManager::PlayButtonPressed() {
             analytics->LevelsAnalytics(kAnalyticsEpisode, 1, AnalyticsManager::multiplayerMode);
     }
     game::match::ResetMatchState();
-    show(playerCrown, false);
-    show(opponentCrown, false);
+    showMatchPiece(playerCrown, false);
+    showMatchPiece(opponentCrown, false);
     if (MultiplayerManager* referee = MultiplayerManager::instance.get()) referee->QuitGame();
 }
 
 void MultiplayerUIManager::AnimateOpponentAvatars() {
-    show(oponentavatar, false);
+    showMatchPiece(oponentavatar, false);
     counter = 0;
     count = 0;
     CancelInvoke("Repeat");
@@ -173,7 +173,7 @@ void MultiplayerUIManager::UpdateCoins() {
     setText(betCoinsText, kPot);
     MyConstants::SetTotalScore(MyConstants::totalCoinsPref, -betAmount);
     refreshBalance();
-    show(matchStarting, true);
+    showMatchPiece(matchStarting, true);
     UI_Manager::Hide(panels::kBottomBarPanel);
     Invoke("StartMultiplayerMode", kMatchStartDelay, [this] { StartMultiplayerMode(); });
 }
@@ -186,8 +186,8 @@ void MultiplayerUIManager::StartMultiplayerMode() {
 }
 
 void MultiplayerUIManager::showResult(bool playerWon) {
-    show(playerCrown, playerWon);
-    show(opponentCrown, !playerWon);
+    showMatchPiece(playerCrown, playerWon);
+    showMatchPiece(opponentCrown, !playerWon);
     setText(betCoinsText, kPot);
     if (playerWon) {
         MyConstants::SetTotalScore(MyConstants::totalCoinsPref, kWinnerPays);
@@ -203,7 +203,7 @@ void MultiplayerUIManager::showResult(bool playerWon) {
         opponentNameText->text = game::match::OpponentDisplayName();
     }
     Invoke("ShowPanelArcadeMode", playerWon ? kArcadeAfterWin : kArcadeAfterLoss, [this] { ShowPanelArcadeMode(); });
-    show(rematchButton, true);
+    showMatchPiece(rematchButton, true);
 }
 
 void MultiplayerUIManager::PlayerWon() { showResult(true); }
@@ -268,7 +268,7 @@ void MultiplayerUIManager::WatchAd(const std::string& reward) {
     MyConstants::whichReward = reward;
     CancelInvoke("wait1");
     Invoke("wait1", kAdDelay, [] { askForAd(AdController::REWARDED, AdConstants::OnRewarded); });
-    Invoke("wait2", kAdDelay + kInsufficientPanelSeconds, [this] { show(InsufficientCoinsPanel, false); });
+    Invoke("wait2", kAdDelay + kInsufficientPanelSeconds, [this] { showMatchPiece(InsufficientCoinsPanel, false); });
 }
 
 void MultiplayerUIManager::GaveRewardToUser() {
@@ -292,7 +292,7 @@ void MultiplayerUIManager::PlayCoinsParticles(int coinsAmount, const engine::Ref
     effect->CollectItem(coinsAmount);
 }
 
-void MultiplayerUIManager::UIPanel(const engine::Ref<engine::GameObject>& object, bool on) { show(object, on); }
+void MultiplayerUIManager::UIPanel(const engine::Ref<engine::GameObject>& object, bool on) { showMatchPiece(object, on); }
 
 void MultiplayerUIManager::reflect(engine::Reflector<MultiplayerUIManager>& r) {
     r.field("betAmount", &MultiplayerUIManager::betAmount)
