@@ -14,6 +14,7 @@
 #include "engine/object/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "tests/support/game_binary.h"
 
 using namespace engine;
 
