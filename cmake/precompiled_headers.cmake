@@ -1,0 +1,34 @@
+# The library headers most of our sources take (the standard library, JSON, glm; gtest and gmock
+# for the tests) are parsed once per set of targets that compile with the same flags, instead of
+# once per batch. Each set's first target makes the header; the others take it with REUSE_FROM.
+# By default only the batch build uses it: the file-by-file build keeps showing a source that
+# misses an include of its own.
+set(TINTOSS_PCH AUTO CACHE STRING "precompiled library headers: ON, OFF, or AUTO (with TINTOSS_UNITY)")
+set_property(CACHE TINTOSS_PCH PROPERTY STRINGS AUTO ON OFF)
+if(TINTOSS_PCH STREQUAL "AUTO")
+  set(TINTOSS_USE_PCH ${TINTOSS_UNITY})
+else()
+  set(TINTOSS_USE_PCH ${TINTOSS_PCH})
+endif()
+
+set(TINTOSS_PCH_HEADERS
+  <algorithm> <array> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <filesystem>
+  <fstream> <functional> <limits> <map> <memory> <optional> <set> <sstream> <stdexcept> <string>
+  <string_view> <utility> <vector>
+  <glm/geometric.hpp> <glm/gtc/quaternion.hpp> <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp>
+  <nlohmann/json.hpp>)
+set(TINTOSS_TEST_PCH_HEADERS ${TINTOSS_PCH_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
+
+# tintoss_precompiled(<target> HEADERS <header>...) makes the header set for <target>;
+# tintoss_precompiled(<target> FROM <maker>) takes <maker>'s, which needs the same flags.
+function(tintoss_precompiled target)
+  cmake_parse_arguments(ARG "" "FROM" "HEADERS" ${ARGN})
+  if(NOT TINTOSS_USE_PCH)
+    return()
+  endif()
+  if(ARG_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+  endif()
+endfunction()
