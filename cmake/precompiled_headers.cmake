@@ -32,3 +32,9 @@ function(tintoss_precompiled target)
     target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
   endif()
 endfunction()
+
+# ccache caches a GCC compile that takes a precompiled header only when it may preprocess it so
+# (tools/build.sh gives ccache the sloppiness it needs as well).
+if(TINTOSS_USE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  add_compile_options(-fpch-preprocess)
+endif()
