@@ -1,6 +1,7 @@
-# The library headers most of our sources take (the standard library, JSON, glm; gtest and gmock
-# for the tests) are parsed once per set of targets that compile with the same flags, instead of
-# once per batch. Each set's first target makes the header; the others take it with REUSE_FROM.
+# The headers most of our sources take (the standard library, JSON, glm, the engine's core;
+# gtest and gmock for the tests) are parsed once per set of targets that compile with the same
+# flags, instead of once per batch. Each set's first target makes the header set; the others
+# take it with REUSE_FROM.
 # By default only the batch build uses it: the file-by-file build keeps showing a source that
 # misses an include of its own.
 set(TINTOSS_PCH AUTO CACHE STRING "precompiled library headers: ON, OFF, or AUTO (with TINTOSS_UNITY)")
@@ -16,7 +17,12 @@ set(TINTOSS_PCH_HEADERS
   <fstream> <functional> <limits> <map> <memory> <optional> <set> <sstream> <stdexcept> <string>
   <string_view> <utility> <vector>
   <glm/geometric.hpp> <glm/gtc/quaternion.hpp> <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp>
-  <nlohmann/json.hpp>)
+  <nlohmann/json.hpp>
+  # The engine headers nearly every source takes; they change seldom, and each batch spent
+  # seconds on them.
+  [["engine/log/log.h"]] [["engine/object/component.h"]] [["engine/object/game_object.h"]]
+  [["engine/object/reflector.h"]] [["engine/object/world.h"]] [["engine/prefs/prefs.h"]]
+  [["engine/runtime/engine.h"]] [["engine/ui/text.h"]])
 set(TINTOSS_TEST_PCH_HEADERS ${TINTOSS_PCH_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
 
 # tintoss_precompiled(<target> HEADERS <header>...) makes the header set for <target>;
