@@ -39,8 +39,18 @@ function(tintoss_precompiled target)
   endif()
 endfunction()
 
-# ccache caches a GCC compile that takes a precompiled header only when it may preprocess it so
-# (tools/build.sh gives ccache the sloppiness it needs as well).
-if(TINTOSS_USE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  add_compile_options(-fpch-preprocess)
+# ccache caches the making of a precompiled header only with this sloppiness, and a GCC source
+# that takes one, when it has to preprocess it, only with -fpch-preprocess. The build gives both,
+# whatever the user's ccache configuration says.
+if(TINTOSS_USE_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} --get-config sloppiness
+    OUTPUT_VARIABLE tintoss_sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(tintoss_sloppiness)
+    string(APPEND tintoss_sloppiness ",")
+  endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    "CCACHE_SLOPPINESS=${tintoss_sloppiness}pch_defines,time_macros" ${CMAKE_CXX_COMPILER_LAUNCHER})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)
+  endif()
 endif()

@@ -13,13 +13,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   # Ninja schedules the build better than make; a compiler cache, where the machine has one,
   # makes rebuilds of other checkouts cheap.
   command -v ninja >/dev/null && options+=(-G Ninja)
-  if command -v ccache >/dev/null; then
-    # The precompiled headers are cached only with these two: the build's own sources name no
-    # date or time, and each batch takes the header set its target was given.
-    sloppiness="$(ccache -k sloppiness 2>/dev/null || true)"
-    launcher="$(command -v cmake);-E;env;CCACHE_SLOPPINESS=${sloppiness:+$sloppiness,}pch_defines,time_macros;ccache"
-    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher")
-  fi
+  command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$here" -B "$build" "${options[@]}" >/dev/null
 elif ! grep -q "^TINTOSS_UNITY:BOOL=$unity\$" "$build/CMakeCache.txt"; then
   cmake "$build" -DTINTOSS_UNITY="$unity" >/dev/null
