@@ -32,7 +32,7 @@ void showMatchPiece(const engine::Ref<engine::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
-void setText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+void setMatchText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
 
@@ -58,7 +58,7 @@ void MultiplayerUIManager::OnDestroy() {
 
 void MultiplayerUIManager::Start() {
     engine().prefs().SetInt(MyConstants::multiplayerPref, 1);
-    setText(betCoinsText, std::to_string(totalBetAmount));
+    setMatchText(betCoinsText, std::to_string(totalBetAmount));
 }
 
 void MultiplayerUIManager::OnEnable() {
@@ -79,8 +79,8 @@ void MultiplayerUIManager::OnEnable() {
 
 void MultiplayerUIManager::refreshBalance() {
     const std::string coins = std::to_string(balance());
-    setText(totalCoinsText, coins);
-    setText(totalCoinsText1, coins);
+    setMatchText(totalCoinsText, coins);
+    setMatchText(totalCoinsText1, coins);
 }
 
 void MultiplayerUIManager::showAvatar(int index) {
@@ -94,13 +94,13 @@ void MultiplayerUIManager::PlayMultiplayerButtonOnMenuPressed() {
     showMatchPiece(opponentCrown, false);
     showMatchPiece(matchStarting, false);
     if (opponentImage) opponentImage->sprite = game::match::PlaceholderAvatar();
-    setText(betCoinsText, "0");
-    setText(opponentNameText, kIdleName);
+    setMatchText(betCoinsText, "0");
+    setMatchText(opponentNameText, kIdleName);
 }
 
 void MultiplayerUIManager::PlayButtonPressed() {
-    setText(opponentNameText, kSearchingName);
-    setText(betCoinsText, "0");
+    setMatchText(opponentNameText, kSearchingName);
+    setMatchText(betCoinsText, "0");
     if (balance() < betAmount) {
         showMatchPiece(rematchButton, true);
         showMatchPiece(backButton, true);
@@ -157,7 +157,7 @@ void MultiplayerUIManager::Repeat() {
 
 void MultiplayerUIManager::ShowOpponentName() {
     const auto i = static_cast<std::size_t>(tempRandom);
-    setText(opponentNameText, opponentNames[i]);
+    setMatchText(opponentNameText, opponentNames[i]);
     MyConstants::opponentName_Multiplayer = opponentNames[i];
     MyConstants::opponentAvatar_Multiplayer = opponentSprites[i];
     Invoke("PlayerStake", kStakeFlight, [this] {
@@ -170,7 +170,7 @@ void MultiplayerUIManager::ShowOpponentName() {
 }
 
 void MultiplayerUIManager::UpdateCoins() {
-    setText(betCoinsText, kPot);
+    setMatchText(betCoinsText, kPot);
     MyConstants::SetTotalScore(MyConstants::totalCoinsPref, -betAmount);
     refreshBalance();
     showMatchPiece(matchStarting, true);
@@ -188,7 +188,7 @@ void MultiplayerUIManager::StartMultiplayerMode() {
 void MultiplayerUIManager::showResult(bool playerWon) {
     showMatchPiece(playerCrown, playerWon);
     showMatchPiece(opponentCrown, !playerWon);
-    setText(betCoinsText, kPot);
+    setMatchText(betCoinsText, kPot);
     if (playerWon) {
         MyConstants::SetTotalScore(MyConstants::totalCoinsPref, kWinnerPays);
         refreshBalance();
