@@ -33,7 +33,7 @@ constexpr double kAdLimit = 40.0;
 // A video asked for before it has loaded: how long to wait for it, how often to try.
 constexpr double kNoVideoWait = 1.5;
 constexpr double kVideoRetrySeconds = 3.0;
-constexpr int kVideoAttempts = 5;
+constexpr int kMatchVideoAttempts = 5;
 constexpr double kInterstitialWait = 6.0;
 constexpr int kStakeAttempts = 3;
 constexpr double kMatchLimit = 400.0;
@@ -63,7 +63,7 @@ bool readyToThrow(const MultiplayerManager& referee, const MultiplayerBall& ball
            referee.mainCamera->activeInHierarchy() && !UI_Manager::IsOpen(panels::kMultiplayerPopup);
 }
 
-bool menuUp(engine::Engine& engine) {
+bool matchMenuUp(engine::Engine& engine) {
     return engine.scenes().activeSceneIndex() == scenes::kMainIndex && UI_Manager::IsOpen(panels::kMainMenu);
 }
 
@@ -72,7 +72,7 @@ bool matchUp(engine::Engine& engine) {
            MultiplayerBall::instance;
 }
 
-int balance() { return MyConstants::GetScore(MyConstants::totalCoinsPref); }
+int matchBalance() { return MyConstants::GetScore(MyConstants::totalCoinsPref); }
 
 class MatchBot {
 public:
@@ -121,7 +121,7 @@ private:
 bool MatchBot::watchVideo() {
     const MultiplayerUIManager* screens = MultiplayerUIManager::instance.get();
     const auto offerShown = [&] { return screens && screens->InsufficientCoinsPanel && screens->InsufficientCoinsPanel->activeInHierarchy(); };
-    for (int attempt = 1; attempt < kVideoAttempts; ++attempt) {
+    for (int attempt = 1; attempt < kMatchVideoAttempts; ++attempt) {
         // A test ad coming up on the way home takes the press: close it first.
         if (adShowing() && !closeAd()) return false;
         // The stake button brings up the offer, also after the no-video dialog took it away.
@@ -144,10 +144,10 @@ const engine::GameObject* MatchBot::noVideoOk() const {
 bool MatchBot::payTheStake() {
     const MultiplayerUIManager* screens = MultiplayerUIManager::instance.get();
     const int stake = screens ? screens->betAmount : 0;
-    while (balance() < stake) {
-        const int before = balance();
+    while (matchBalance() < stake) {
+        const int before = matchBalance();
         if (!watchVideo()) return false;
-        if (!closeAd() || !hand_.waitUntil([&] { return balance() > before; }, kAdLimit)) {
+        if (!closeAd() || !hand_.waitUntil([&] { return matchBalance() > before; }, kAdLimit)) {
             error("the video paid nothing");
             return false;
         }
@@ -161,7 +161,7 @@ bool MatchBot::enterMatch() {
                       kMenuLimit))
         return false;
     const MultiplayerUIManager* screens = MultiplayerUIManager::instance.get();
-    if (screens && balance() < screens->betAmount) {
+    if (screens && matchBalance() < screens->betAmount) {
         if (!payTheStake()) return false;
         // The offer puts itself away a while after the video.
         hand_.waitUntil([&] { return !screens->InsufficientCoinsPanel->activeInHierarchy(); }, kAdLimit);
@@ -204,7 +204,7 @@ MatchOutcome MatchBot::playMatch() {
 
 bool MatchBot::goHome() {
     if (!clearTheScreen()) return false;
-    if (!clickAndWait(kHomeButton, "the menu", [&] { return menuUp(engine_); }, kMenuLimit)) return false;
+    if (!clickAndWait(kHomeButton, "the menu", [&] { return matchMenuUp(engine_); }, kMenuLimit)) return false;
     // The way home asks for an interstitial, which comes up once the SDK has it.
     hand_.waitUntil([&] { return adShowing(); }, kInterstitialWait);
     return !adShowing() || closeAd();
@@ -213,7 +213,7 @@ bool MatchBot::goHome() {
 int MatchBot::run(int matches) {
     if (engine_.scenes().activeSceneIndex() < 0) StartGame(engine_);
     succeeded(AnswerStartUpQuestions(engine_, hand_, kMenuLimit));
-    if (!hand_.waitUntil([&] { return menuUp(engine_); }, kMenuLimit)) {
+    if (!hand_.waitUntil([&] { return matchMenuUp(engine_); }, kMenuLimit)) {
         out_ << "autoplay: the menu never came up\n";
         return 1;
     }

@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(const glm::quat& q) {
+bool allFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool allFinite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
@@ -57,21 +57,21 @@ void Rigidbody::OnDestroy() {
 bool Rigidbody::acceptNumber(float v, const char* what) const {
     if (std::isfinite(v)) return true;
     Log::warning("Rigidbody on '" + (gameObject() ? gameObject()->path() : std::string("?")) + "': refused " + what +
-                 " that is not a finite number");
+                 " that is not a allFinite number");
     return false;
 }
 
 bool Rigidbody::acceptVector(const glm::vec3& v, const char* what) const {
-    if (finite(v)) return true;
+    if (allFinite(v)) return true;
     Log::warning("Rigidbody on '" + (gameObject() ? gameObject()->path() : std::string("?")) + "': refused " + what +
-                 " that is not a finite number");
+                 " that is not a allFinite number");
     return false;
 }
 
 bool Rigidbody::acceptRotation(const glm::quat& q, const char* what) const {
-    if (finite(q) && glm::length(q) > 1e-6f) return true;
+    if (allFinite(q) && glm::length(q) > 1e-6f) return true;
     Log::warning("Rigidbody on '" + (gameObject() ? gameObject()->path() : std::string("?")) + "': refused " + what +
-                 " that is not a finite, non-zero rotation");
+                 " that is not a allFinite, non-zero rotation");
     return false;
 }
 

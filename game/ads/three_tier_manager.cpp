@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kResetCall = "ResetInterstitialCount";
-constexpr sdk::AdFormat kFormat = sdk::AdFormat::TieredInterstitial;
+constexpr sdk::AdFormat kTieredFormat = sdk::AdFormat::TieredInterstitial;
 
 void stopCountdown() {
     if (InactivityCountdown::instance) InactivityCountdown::instance->CanCheckInActivty = false;
@@ -70,7 +70,7 @@ void ThreeTierManager::OnDestroy() {
 }
 
 void ThreeTierManager::subscribe() {
-    sdk::FormatEvents& events = sdk().events(kFormat);
+    sdk::FormatEvents& events = sdk().events(kTieredFormat);
     engine::Ref<ThreeTierManager> self(this);
     auto keep = [this](auto& list, auto handler) {
         const sdk::ListenerId id = list.add(handler);

@@ -151,7 +151,7 @@ Json entriesJson(const std::vector<DeviceEntry>& entries) {
     return list;
 }
 
-std::string readFile(const std::string& path) {
+std::string readSettingsFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw Fault(path + ": cannot be opened");
     std::stringstream text;
@@ -231,10 +231,10 @@ AdsSettings AdsSettings::Load(const std::string& deviceFile, const std::string& 
     AdsSettings out;
     try {
         std::string error;
-        const auto settings = ParseDeviceSettings(readFile(deviceFile), error);
+        const auto settings = ParseDeviceSettings(readSettingsFile(deviceFile), error);
         if (!settings) throw Fault(deviceFile + ": " + error);
         out.deviceSettings = *settings;
-        const auto devices = ParseLowEndDevices(readFile(lowEndFile), error);
+        const auto devices = ParseLowEndDevices(readSettingsFile(lowEndFile), error);
         if (!devices) throw Fault(lowEndFile + ": " + error);
         out.lowEndDevices = *devices;
     } catch (const std::exception& e) {

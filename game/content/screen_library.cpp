@@ -36,7 +36,7 @@ const KeyList kStructural = {"name", "kind", "style", "use", "params", "defaults
                               "slotComponents"};
 const KeyList kCommon = {"active", "fill", "top", "bottom", "inset", "anchor", "pos", "size",
                          "components", "animations", "fills", "raycast"};
-const KeyList kKindNames = {"panel", "image", "text", "button", "fillBar", "canvas"};
+const KeyList kWidgetKindNames = {"panel", "image", "text", "button", "fillBar", "canvas"};
 const std::vector<KeyList> kKindKeys = {
     {"colour"},
     {"colour", "radius", "picture"},
@@ -75,7 +75,7 @@ KeyList everyWidgetKey() {
     return KeyList(all.begin(), all.end());
 }
 
-std::string kindName(WidgetKind kind) { return std::string(kKindNames[static_cast<std::size_t>(kind)]); }
+std::string kindName(WidgetKind kind) { return std::string(kWidgetKindNames[static_cast<std::size_t>(kind)]); }
 
 const std::string& noText() {
     static const std::string empty;
@@ -965,14 +965,14 @@ private:
 
         if (const auto kind = fields.get("kind")) {
             const auto word = text(*kind);
-            const auto it = word ? std::find(kKindNames.begin(), kKindNames.end(), *word) : kKindNames.end();
-            if (word && it == kKindNames.end()) {
-                std::string problem = "unknown widget kind \"" + *word + "\"; one of " + quotedList(kKindNames);
-                if (auto near = closestKey(*word, kKindNames)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
+            const auto it = word ? std::find(kWidgetKindNames.begin(), kWidgetKindNames.end(), *word) : kWidgetKindNames.end();
+            if (word && it == kWidgetKindNames.end()) {
+                std::string problem = "unknown widget kind \"" + *word + "\"; one of " + quotedList(kWidgetKindNames);
+                if (auto near = closestKey(*word, kWidgetKindNames)) problem += " (did you mean \"" + std::string(*near) + "\"?)";
                 fail(kind->source(), problem);
                 return spec;
             }
-            if (word) spec.kind = static_cast<WidgetKind>(it - kKindNames.begin());
+            if (word) spec.kind = static_cast<WidgetKind>(it - kWidgetKindNames.begin());
         }
         if (spec.kind == WidgetKind::Canvas && !topLevel) fail(at, "a canvas is a whole screen, not a part of one");
         checkKeys(fields, spec.kind);

@@ -13,7 +13,7 @@ namespace ui = engine::ui;
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.10f, 0.10f, 0.18f, 1.0f};
 
-ui::Text& label(engine::GameObject& parent, const char* name, const std::string& text, float size, glm::vec2 at,
+ui::Text& rewardLabel(engine::GameObject& parent, const char* name, const std::string& text, float size, glm::vec2 at,
                 glm::vec2 box) {
     ui::Text& t = ui::CreateText(parent, name, text, size, ui::Placement::Centre(at, box));
     t.bold = true;
@@ -34,20 +34,20 @@ DailyRewardUI& DailyRewardUI::Create(engine::GameObject& parent, int day, const 
     ui::Image& back = ui::CreateImage(card, "Background", view->colorUnclaimed, ui::Placement::Fill(), 28.0f);
     back.raycastTarget = false;
     view->imageRewardBackground = &back;
-    view->textDay = &label(card, "DayText", "DAY " + std::to_string(day), 40.0f, {0, size.y * 0.5f - 36.0f}, {size.x, 60});
+    view->textDay = &rewardLabel(card, "DayText", "DAY " + std::to_string(day), 40.0f, {0, size.y * 0.5f - 36.0f}, {size.x, 60});
     ui::Image& picture = ui::CreateImage(card, "Gift", kWhite, ui::Placement::Centre({0, 6}, {96, 96}), 48.0f);
     picture.sprite = gift.isBall ? reward_balls::PictureOf(gift.itemIndex) : coin_picture::CoinSprite(96.0f);
     picture.raycastTarget = false;
     view->imageReward = &picture;
     const std::string amount = gift.isBall ? "BALL" : std::to_string(gift.reward);
-    view->textReward = &label(card, "Amount", amount, 40.0f, {0, -size.y * 0.5f + 36.0f}, {size.x, 56});
+    view->textReward = &rewardLabel(card, "Amount", amount, 40.0f, {0, -size.y * 0.5f + 36.0f}, {size.x, 56});
     ui::Image& tickBack = ui::CreateImage(card, "TickBack", {0.0f, 0.0f, 0.0f, 0.45f}, ui::Placement::Fill(), 28.0f);
     tickBack.raycastTarget = false;
     view->imagebacktick = &tickBack;
     ui::Image& tick = ui::CreateImage(card, "Tick", {0.35f, 0.95f, 0.45f, 1.0f}, ui::Placement::Centre({0, 6}, {70, 70}), 35.0f);
     tick.raycastTarget = false;
     view->imageTick = &tick;
-    label(*tick.gameObject(), "Mark", "OK", 30.0f, {0, 0}, {70, 70});
+    rewardLabel(*tick.gameObject(), "Mark", "OK", 30.0f, {0, 0}, {70, 70});
     view->Refresh();
     return *view;
 }

@@ -28,11 +28,11 @@ engine::Ref<MultiplayerUIManager> MultiplayerUIManager::instance;
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
+void showMatchPiece(const engine::Ref<engine::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
-void setText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+void setMatchText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
 
@@ -58,29 +58,29 @@ void MultiplayerUIManager::OnDestroy() {
 
 void MultiplayerUIManager::Start() {
     engine().prefs().SetInt(MyConstants::multiplayerPref, 1);
-    setText(betCoinsText, std::to_string(totalBetAmount));
+    setMatchText(betCoinsText, std::to_string(totalBetAmount));
 }
 
 void MultiplayerUIManager::OnEnable() {
-    show(betCoinsPlayerBar, true);
-    show(betCoinsOpponnetBar, true);
-    show(rematchButton, true);
-    show(oponentavatar, true);
+    showMatchPiece(betCoinsPlayerBar, true);
+    showMatchPiece(betCoinsOpponnetBar, true);
+    showMatchPiece(rematchButton, true);
+    showMatchPiece(oponentavatar, true);
     const std::string& scene = engine().scenes().activeSceneName();
-    show(backButton, !(MyConstants::enableMultiplayerMatchDialogue && scene == scenes::kMain));
-    show(quitButton, false);
+    showMatchPiece(backButton, !(MyConstants::enableMultiplayerMatchDialogue && scene == scenes::kMain));
+    showMatchPiece(quitButton, false);
     if (scene == scenes::kMultiplayer) {
-        show(oponentavatar, false);
-        show(backButton, false);
-        show(quitButton, true);
+        showMatchPiece(oponentavatar, false);
+        showMatchPiece(backButton, false);
+        showMatchPiece(quitButton, true);
     }
     refreshBalance();
 }
 
 void MultiplayerUIManager::refreshBalance() {
     const std::string coins = std::to_string(balance());
-    setText(totalCoinsText, coins);
-    setText(totalCoinsText1, coins);
+    setMatchText(totalCoinsText, coins);
+    setMatchText(totalCoinsText1, coins);
 }
 
 void MultiplayerUIManager::showAvatar(int index) {
@@ -90,24 +90,24 @@ void MultiplayerUIManager::showAvatar(int index) {
 }
 
 void MultiplayerUIManager::PlayMultiplayerButtonOnMenuPressed() {
-    show(playerCrown, false);
-    show(opponentCrown, false);
-    show(matchStarting, false);
+    showMatchPiece(playerCrown, false);
+    showMatchPiece(opponentCrown, false);
+    showMatchPiece(matchStarting, false);
     if (opponentImage) opponentImage->sprite = game::match::PlaceholderAvatar();
-    setText(betCoinsText, "0");
-    setText(opponentNameText, kIdleName);
+    setMatchText(betCoinsText, "0");
+    setMatchText(opponentNameText, kIdleName);
 }
 
 void MultiplayerUIManager::PlayButtonPressed() {
-    setText(opponentNameText, kSearchingName);
-    setText(betCoinsText, "0");
+    setMatchText(opponentNameText, kSearchingName);
+    setMatchText(betCoinsText, "0");
     if (balance() < betAmount) {
-        show(rematchButton, true);
-        show(backButton, true);
-        show(InsufficientCoinsPanel, true);
+        showMatchPiece(rematchButton, true);
+        showMatchPiece(backButton, true);
+        showMatchPiece(InsufficientCoinsPanel, true);
     } else {
-        show(rematchButton, false);
-        show(backButton, false);
+        showMatchPiece(rematchButton, false);
+        showMatchPiece(backButton, false);
         AnimateOpponentAvatars();
         UI_Manager::Hide(panels::kLevelSelection);
         UI_Manager::Hide(panels::kBallSelection);
@@ -115,13 +115,13 @@ void MultiplayerUIManager::PlayButtonPressed() {
             analytics->LevelsAnalytics(kAnalyticsEpisode, 1, AnalyticsManager::multiplayerMode);
     }
     game::match::ResetMatchState();
-    show(playerCrown, false);
-    show(opponentCrown, false);
+    showMatchPiece(playerCrown, false);
+    showMatchPiece(opponentCrown, false);
     if (MultiplayerManager* referee = MultiplayerManager::instance.get()) referee->QuitGame();
 }
 
 void MultiplayerUIManager::AnimateOpponentAvatars() {
-    show(oponentavatar, false);
+    showMatchPiece(oponentavatar, false);
     counter = 0;
     count = 0;
     CancelInvoke("Repeat");
@@ -157,7 +157,7 @@ void MultiplayerUIManager::Repeat() {
 
 void MultiplayerUIManager::ShowOpponentName() {
     const auto i = static_cast<std::size_t>(tempRandom);
-    setText(opponentNameText, opponentNames[i]);
+    setMatchText(opponentNameText, opponentNames[i]);
     MyConstants::opponentName_Multiplayer = opponentNames[i];
     MyConstants::opponentAvatar_Multiplayer = opponentSprites[i];
     Invoke("PlayerStake", kStakeFlight, [this] {
@@ -170,10 +170,10 @@ void MultiplayerUIManager::ShowOpponentName() {
 }
 
 void MultiplayerUIManager::UpdateCoins() {
-    setText(betCoinsText, kPot);
+    setMatchText(betCoinsText, kPot);
     MyConstants::SetTotalScore(MyConstants::totalCoinsPref, -betAmount);
     refreshBalance();
-    show(matchStarting, true);
+    showMatchPiece(matchStarting, true);
     UI_Manager::Hide(panels::kBottomBarPanel);
     Invoke("StartMultiplayerMode", kMatchStartDelay, [this] { StartMultiplayerMode(); });
 }
@@ -186,9 +186,9 @@ void MultiplayerUIManager::StartMultiplayerMode() {
 }
 
 void MultiplayerUIManager::showResult(bool playerWon) {
-    show(playerCrown, playerWon);
-    show(opponentCrown, !playerWon);
-    setText(betCoinsText, kPot);
+    showMatchPiece(playerCrown, playerWon);
+    showMatchPiece(opponentCrown, !playerWon);
+    setMatchText(betCoinsText, kPot);
     if (playerWon) {
         MyConstants::SetTotalScore(MyConstants::totalCoinsPref, kWinnerPays);
         refreshBalance();
@@ -203,7 +203,7 @@ void MultiplayerUIManager::showResult(bool playerWon) {
         opponentNameText->text = game::match::OpponentDisplayName();
     }
     Invoke("ShowPanelArcadeMode", playerWon ? kArcadeAfterWin : kArcadeAfterLoss, [this] { ShowPanelArcadeMode(); });
-    show(rematchButton, true);
+    showMatchPiece(rematchButton, true);
 }
 
 void MultiplayerUIManager::PlayerWon() { showResult(true); }
@@ -268,7 +268,7 @@ void MultiplayerUIManager::WatchAd(const std::string& reward) {
     MyConstants::whichReward = reward;
     CancelInvoke("wait1");
     Invoke("wait1", kAdDelay, [] { askForAd(AdController::REWARDED, AdConstants::OnRewarded); });
-    Invoke("wait2", kAdDelay + kInsufficientPanelSeconds, [this] { show(InsufficientCoinsPanel, false); });
+    Invoke("wait2", kAdDelay + kInsufficientPanelSeconds, [this] { showMatchPiece(InsufficientCoinsPanel, false); });
 }
 
 void MultiplayerUIManager::GaveRewardToUser() {
@@ -292,7 +292,7 @@ void MultiplayerUIManager::PlayCoinsParticles(int coinsAmount, const engine::Ref
     effect->CollectItem(coinsAmount);
 }
 
-void MultiplayerUIManager::UIPanel(const engine::Ref<engine::GameObject>& object, bool on) { show(object, on); }
+void MultiplayerUIManager::UIPanel(const engine::Ref<engine::GameObject>& object, bool on) { showMatchPiece(object, on); }
 
 void MultiplayerUIManager::reflect(engine::Reflector<MultiplayerUIManager>& r) {
     r.field("betAmount", &MultiplayerUIManager::betAmount)

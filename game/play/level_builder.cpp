@@ -20,7 +20,7 @@
 
 namespace {
 
-bool tutorialDone() {
+bool tutorialFinished() {
     return engine::Engine::get().prefs().GetString(MyConstants::kTutorialDoneKey) == MyConstants::kYes;
 }
 
@@ -49,7 +49,7 @@ int LevelBuilder::TutorialLevelCount() {
 
 const game::content::LevelTemplate* LevelBuilder::ChooseTemplate(int tutorialCounter) {
     const auto& library = Library();
-    if (!tutorialDone()) return library.templateFor(MyConstants::kTutorial, tutorialCounter);
+    if (!tutorialFinished()) return library.templateFor(MyConstants::kTutorial, tutorialCounter);
     long long number = GameManager::currentLevelNumber;
     if (MyConstants::environmentActive == MyConstants::kDailyReward)
         number = engine::Engine::get().prefs().GetInt(MyConstants::kDailyLevelCounterKey);
@@ -73,7 +73,7 @@ void LevelBuilder::loadlevel() {
     show(hud->alphaPanel, true);
     gm->isLevelComplete = false;
 
-    if (!tutorialDone()) {
+    if (!tutorialFinished()) {
         InstantiateTutorialLevels();
         gm->EnvironmentSelectionForFactory();
     } else {

@@ -19,7 +19,7 @@ namespace {
 
 using game::core::setActive;
 
-void setText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
+void setStarsText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
@@ -46,9 +46,9 @@ void StarsShow::OnEnable() {
     if (sequence_ >= 0) StopCoroutine(sequence_);
     sequence_ = StartCoroutine(starSequence());
     setActive(handTut, false);
-    setText(levelNumber, "LEVEL : " + std::to_string(GameManager::currentLevelNumber));
-    setText(totalCoinsTextUpper, std::to_string(CoinLedger::Balance()));
-    setText(totalCoinsText, "0");
+    setStarsText(levelNumber, "LEVEL : " + std::to_string(GameManager::currentLevelNumber));
+    setStarsText(totalCoinsTextUpper, std::to_string(CoinLedger::Balance()));
+    setStarsText(totalCoinsText, "0");
     ModeIconShow();
     counting = 0;
 }
@@ -64,8 +64,8 @@ void StarsShow::ModeIconShow() {
     const int icon = IconIndexOf(MyConstants::environmentActive);
     if (modeNameIcon && icon >= 0 && icon < static_cast<int>(modeIcons.size()))
         modeNameIcon->sprite = modeIcons[static_cast<std::size_t>(icon)];
-    setText(modeNameText, MyConstants::environmentActive);
-    setText(modeCurrentLevelNumberText,
+    setStarsText(modeNameText, MyConstants::environmentActive);
+    setStarsText(modeCurrentLevelNumberText,
             std::to_string(engine().prefs().GetInt(MyConstants::currentLevelManagerStr)));
 }
 
@@ -104,7 +104,7 @@ void StarsShow::CalculateScore() {
     if (counting < kCountTo) {
         SoundManager::Instance()->PlaySound(sounds::kCoinSpawn);
         ++counting;
-        setText(totalCoinsText, std::to_string(counting));
+        setStarsText(totalCoinsText, std::to_string(counting));
         return;
     }
     CancelInvoke("CalculateScore");
@@ -124,7 +124,7 @@ void StarsShow::InvokeStartTotalCoins() {
 void StarsShow::CalculateTotalScore() {
     if (counting < kCountTo) {
         ++counting;
-        setText(totalCoinsTextUpper, std::to_string(CoinLedger::Balance()));
+        setStarsText(totalCoinsTextUpper, std::to_string(CoinLedger::Balance()));
         return;
     }
     CancelInvoke("CalculateTotalScore");
@@ -153,7 +153,7 @@ void StarsShow::WatchAd(const std::string& reward) {
 
 void StarsShow::GaveRewardToUser() {
     counting = -kCountTo;
-    setText(totalCoinsText, "100");
+    setStarsText(totalCoinsText, "100");
     setActive(buttonContainer, true);
     if (x2tButton) x2tButton->gameObject()->SetActive(false);
     if (claimButton) claimButton->gameObject()->SetActive(false);

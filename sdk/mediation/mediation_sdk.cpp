@@ -71,7 +71,7 @@ std::vector<std::string> MediationSdk::loadProfileFile(const std::string& path) 
     ProfileResult result = loadMediationProfileFile(path);
     if (!result.ok()) {
         for (const std::string& error : result.errors) {
-            engine::Log::error(std::string(kLog) + "profile not applied: " + error);
+            engine::Log::error(kLog + ("profile not applied: " + error));
         }
         return result.errors;
     }

@@ -11,8 +11,8 @@
 namespace sdk {
 namespace {
 
-constexpr const char* kLog = "audio ads: ";
-constexpr double kMaxSeconds = 600.0;
+constexpr const char* kAudioAdsLog = "audio ads: ";
+constexpr double kMaxAudioAdSeconds = 600.0;
 
 }  // namespace
 
@@ -36,11 +36,11 @@ std::vector<std::string> AudioAdsSdk::applyProfile(const nlohmann::json& patch) 
         } else if (k == "fillRate") {
             seconds(*it, k, p.fillRate, 1.0);
         } else if (k == "requestLatencySeconds") {
-            seconds(*it, k, p.requestLatencySeconds, kMaxSeconds);
+            seconds(*it, k, p.requestLatencySeconds, kMaxAudioAdSeconds);
         } else if (k == "adSeconds") {
-            seconds(*it, k, p.adSeconds, kMaxSeconds);
+            seconds(*it, k, p.adSeconds, kMaxAudioAdSeconds);
         } else if (k == "skipAfterSeconds") {
-            seconds(*it, k, p.skipAfterSeconds, kMaxSeconds);
+            seconds(*it, k, p.skipAfterSeconds, kMaxAudioAdSeconds);
         } else if (k == "clip") {
             if (it->is_string() && !it->get<std::string>().empty()) p.clip = it->get<std::string>();
             else errors.push_back("clip: must be a clip name");
@@ -74,7 +74,7 @@ std::vector<std::string> AudioAdsSdk::applyProfileText(std::string_view text, co
 void AudioAdsSdk::requestAndPlay() {
     calls_.push_back("requestAndPlay");
     if (requesting_ || playing_) {
-        engine::Log::info(std::string(kLog) + "an ad is requested or playing already; request ignored");
+        engine::Log::info(std::string(kAudioAdsLog) + "an ad is requested or playing already; request ignored");
         return;
     }
     requesting_ = true;

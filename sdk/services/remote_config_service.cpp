@@ -14,9 +14,9 @@
 namespace sdk {
 namespace {
 
-constexpr const char* kLog = "remote config: ";
-constexpr double kMaxSeconds = 3600.0 * 24.0;
-constexpr std::size_t kKeptCalls = 500;
+constexpr const char* kRemoteConfigLog = "remote config: ";
+constexpr double kMaxConfigSeconds = 3600.0 * 24.0;
+constexpr std::size_t kKeptConfigCalls = 500;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -73,7 +73,7 @@ void readValues(const nlohmann::ordered_json& doc, RemoteValues& out, std::vecto
 void readNumber(const nlohmann::ordered_json& doc, const char* key, double& out, std::vector<std::string>& errors) {
     if (!doc.contains(key)) return;
     const auto& v = doc[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0 || v.get<double>() > kMaxSeconds) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0 || v.get<double>() > kMaxConfigSeconds) {
         errors.push_back(std::string(key) + ": must be a number of seconds from 0 to 86400, got " + shownValue(v));
         return;
     }
@@ -97,7 +97,7 @@ void readName(const nlohmann::ordered_json& doc, const char* key, const std::pai
 }
 
 template <typename E, std::size_t N>
-const char* nameIn(const std::pair<E, const char*> (&table)[N], E value) {
+const char* configNameIn(const std::pair<E, const char*> (&table)[N], E value) {
     for (const auto& [v, name] : table)
         if (v == value) return name;
     return "unknown";
@@ -112,8 +112,8 @@ void merge(RemoteValues& into, const RemoteValues& from) {
 
 }  // namespace
 
-const char* dependencyStatusName(DependencyStatus status) { return nameIn(kDependencyNames, status); }
-const char* fetchOutcomeName(FetchOutcome outcome) { return nameIn(kOutcomeNames, outcome); }
+const char* dependencyStatusName(DependencyStatus status) { return configNameIn(kDependencyNames, status); }
+const char* fetchOutcomeName(FetchOutcome outcome) { return configNameIn(kOutcomeNames, outcome); }
 
 double RemoteValue::asNumber() const {
     double out = 0.0;
@@ -188,7 +188,7 @@ std::vector<std::string> RemoteConfigService::applyProfile(const nlohmann::order
     record("applyProfile");
     RemoteConfigProfileResult result = mergeRemoteConfigProfile(profile_, patch);
     if (!result.profile) {
-        for (const std::string& e : result.errors) engine::Log::warning(std::string(kLog) + "profile not applied: " + e);
+        for (const std::string& e : result.errors) engine::Log::warning(std::string(kRemoteConfigLog) + "profile not applied: " + e);
         return result.errors;
     }
     profile_ = std::move(*result.profile);
@@ -199,11 +199,11 @@ std::vector<std::string> RemoteConfigService::loadProfileFile(const std::string&
     record("loadProfileFile " + path);
     RemoteConfigProfileResult result = loadRemoteConfigProfileFile(path);
     if (!result.profile) {
-        for (const std::string& e : result.errors) engine::Log::error(std::string(kLog) + "profile not applied: " + e);
+        for (const std::string& e : result.errors) engine::Log::error(std::string(kRemoteConfigLog) + "profile not applied: " + e);
         return result.errors;
     }
     profile_ = std::move(*result.profile);
-    engine::Log::info(std::string(kLog) + "simulation profile loaded from " + path);
+    engine::Log::info(std::string(kRemoteConfigLog) + "simulation profile loaded from " + path);
     return {};
 }
 
@@ -263,7 +263,7 @@ void RemoteConfigService::fetch(double cacheExpirationSeconds, std::function<voi
                 break;
             case FetchOutcome::Pending: break;
         }
-        engine::Log::info(std::string(kLog) + "fetch answered: " + fetchOutcomeName(outcome));
+        engine::Log::info(std::string(kRemoteConfigLog) + "fetch answered: " + fetchOutcomeName(outcome));
         if (answer) answer(state);
     });
 }
@@ -301,7 +301,7 @@ void RemoteConfigService::later(double delay, DueQueue::Action action) { queue_.
 
 void RemoteConfigService::record(std::string call) {
     calls_.push_back(std::move(call));
-    if (calls_.size() > kKeptCalls) calls_.erase(calls_.begin());
+    if (calls_.size() > kKeptConfigCalls) calls_.erase(calls_.begin());
 }
 
 nlohmann::ordered_json RemoteConfigService::toJson() const {

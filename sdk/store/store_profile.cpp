@@ -9,7 +9,7 @@
 namespace sdk {
 namespace {
 
-constexpr double kMaxSeconds = 3600.0;
+constexpr double kMaxStoreSeconds = 3600.0;
 
 void readInitFailure(JsonFields& fields, StoreProfile& p) {
     const nlohmann::json* v = fields.take("initFailure");
@@ -62,9 +62,9 @@ StoreProfileResult mergeStoreProfile(const StoreProfile& base, const nlohmann::j
     std::int64_t seed = static_cast<std::int64_t>(p.seed);
     fields.integer("seed", seed, 0, std::numeric_limits<std::int64_t>::max());
     p.seed = static_cast<std::uint64_t>(seed);
-    fields.number("initLatencySeconds", p.initLatencySeconds, 0.0, kMaxSeconds);
+    fields.number("initLatencySeconds", p.initLatencySeconds, 0.0, kMaxStoreSeconds);
     readInitFailure(fields, p);
-    fields.number("purchaseLatencySeconds", p.purchaseLatencySeconds, 0.0, kMaxSeconds);
+    fields.number("purchaseLatencySeconds", p.purchaseLatencySeconds, 0.0, kMaxStoreSeconds);
     fields.number("failureRate", p.failureRate, 0.0, 1.0);
     if (const nlohmann::json* products = fields.take("products")) {
         if (!products->is_object()) {

@@ -13,8 +13,8 @@
 namespace sdk {
 namespace {
 
-constexpr const char* kLog = "store: ";
-constexpr std::size_t kKeptCalls = 100;
+constexpr const char* kStoreLog = "store: ";
+constexpr std::size_t kKeptStoreCalls = 100;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ std::vector<std::string> StoreSdk::setReceiptsFile(const std::string& path) {
         errors.push_back(path + ": " + e.what());
         std::error_code ec;
         std::filesystem::rename(path, path + ".damaged", ec);
-        engine::Log::error(std::string(kLog) + "the receipts file " + path + " is damaged (" + e.what() +
+        engine::Log::error(std::string(kStoreLog) + "the receipts file " + path + " is damaged (" + e.what() +
                            "); it is set aside as " + path + ".damaged");
     }
     return errors;
@@ -76,13 +76,13 @@ void StoreSdk::saveReceipts() {
         std::ofstream out(temporary, std::ios::trunc);
         out << nlohmann::json{{"owned", std::vector<std::string>(owned_.begin(), owned_.end())}}.dump(1) << "\n";
         if (!out) {
-            engine::Log::error(std::string(kLog) + "cannot write the receipts file " + temporary);
+            engine::Log::error(std::string(kStoreLog) + "cannot write the receipts file " + temporary);
             return;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temporary, receiptsPath_, ec);
-    if (ec) engine::Log::error(std::string(kLog) + "cannot replace the receipts file " + receiptsPath_ + ": " + ec.message());
+    if (ec) engine::Log::error(std::string(kStoreLog) + "cannot replace the receipts file " + receiptsPath_ + ": " + ec.message());
 }
 
 // --- the service ---------------------------------------------------------------------------
@@ -92,7 +92,7 @@ void StoreSdk::initialize(std::vector<ProductDefinition> products, StoreListener
     for (const auto& p : products) ids.push_back(p.id + ":" + productTypeName(p.type));
     record("initialize", ids);
     if (initializing_ || initialized_) {
-        engine::Log::warning(std::string(kLog) + "initialize called again; ignored");
+        engine::Log::warning(std::string(kStoreLog) + "initialize called again; ignored");
         return;
     }
     registered_ = std::move(products);
@@ -244,7 +244,7 @@ void StoreSdk::pump(double nowSeconds) {
 
 void StoreSdk::record(std::string name, std::vector<std::string> args) {
     calls_.push_back({std::move(name), std::move(args)});
-    while (calls_.size() > kKeptCalls) calls_.pop_front();
+    while (calls_.size() > kKeptStoreCalls) calls_.pop_front();
 }
 
 void StoreSdk::later(double delaySeconds, DueQueue::Action action) { queue_.schedule(now_ + delaySeconds, std::move(action)); }

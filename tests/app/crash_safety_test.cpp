@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/game_binary.h"
+
 namespace fs = std::filesystem;
 
 namespace {

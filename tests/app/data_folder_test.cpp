@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/game_binary.h"
+
 namespace fs = std::filesystem;
 
 namespace {

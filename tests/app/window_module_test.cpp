@@ -11,6 +11,8 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/game_binary.h"
+
 namespace fs = std::filesystem;
 
 namespace {

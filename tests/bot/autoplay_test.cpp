@@ -15,6 +15,7 @@
 #include "bot/level_bot.h"
 #include "game/play/level_builder.h"
 #include "tests/game/play/level_scene_fixture.h"
+#include "tests/support/game_binary.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

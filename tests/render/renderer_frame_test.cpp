@@ -13,7 +13,7 @@
 namespace engine::testing {
 namespace {
 
-constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kFrameRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 DrawItem box(glm::vec3 position, glm::vec3 scale, glm::vec4 colour) {
@@ -43,22 +43,22 @@ RenderScene sceneLookingAtOrigin() {
     return scene;
 }
 
-bool isRed(const Rgba8& c) { return c.r > 140 && c.g < 60 && c.b < 60; }
-bool isGreen(const Rgba8& c) { return c.g > 230 && c.r < 20 && c.b < 20; }
+bool isFrameRed(const Rgba8& c) { return c.r > 140 && c.g < 60 && c.b < 60; }
+bool isFrameGreen(const Rgba8& c) { return c.g > 230 && c.r < 20 && c.b < 20; }
 bool isSky(const Rgba8& c) { return c.b > 180 && c.r < 60; }
 
 class RendererFrameTest : public GlTest {};
 
 TEST_F(RendererFrameTest, RedBoxInTheMiddleAndUiRectInTheBottomLeftCorner) {
     RenderScene scene = sceneLookingAtOrigin();
-    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kRed));
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kFrameRed));
     const Image frame = gl->drawFrame(scene, [](UiPainter& ui) { ui.rect({0, 0, 30, 30}, kGreen); });
 
     const int w = frame.width;
     const int h = frame.height;
-    EXPECT_TRUE(isRed(frame.at(w / 2, h / 2)));
-    EXPECT_TRUE(isGreen(frame.at(5, 5))) << "the UI origin is the bottom left";
-    EXPECT_FALSE(isGreen(frame.at(5, h - 6)));
+    EXPECT_TRUE(isFrameRed(frame.at(w / 2, h / 2)));
+    EXPECT_TRUE(isFrameGreen(frame.at(5, 5))) << "the UI origin is the bottom left";
+    EXPECT_FALSE(isFrameGreen(frame.at(5, h - 6)));
     EXPECT_TRUE(isSky(frame.at(w / 2, h - 3)));
     EXPECT_TRUE(isSky(frame.at(w - 3, h / 2)));
 }
@@ -76,13 +76,13 @@ class RendererOrientationTest : public GlTest, public ::testing::WithParamInterf
 
 TEST_P(RendererOrientationTest, OuterFacesHideWhatIsInside) {
     RenderScene scene = sceneLookingAtOrigin();
-    DrawItem outer = box({0, 0, 0}, glm::vec3(1.0f), kRed);
+    DrawItem outer = box({0, 0, 0}, glm::vec3(1.0f), kFrameRed);
     outer.model = GetParam().model * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
     scene.items.push_back(outer);
     scene.items.push_back(box({0, 0, 0}, glm::vec3(0.5f), kGreen));
     const Image frame = gl->drawFrame(scene);
     const Rgba8 centre = frame.at(frame.width / 2, frame.height / 2);
-    EXPECT_TRUE(isRed(centre)) << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+    EXPECT_TRUE(isFrameRed(centre)) << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +111,7 @@ TEST_P(ShadowFrameTest, DarkensTheFloorOnlyUnderACasterAboveIt) {
     scene.camera = RenderCamera::lookingAt({0.0f, 1.5f, -4.0f}, {0.0f, 0.0f, 0.0f});
     scene.light.direction = {0.0f, -1.0f, 0.0f};
     scene.items.push_back(greyFloor());
-    DrawItem caster = box({0.0f, c.boxBottom + 0.5f, 0.0f}, glm::vec3(1.0f), kRed);
+    DrawItem caster = box({0.0f, c.boxBottom + 0.5f, 0.0f}, glm::vec3(1.0f), kFrameRed);
     caster.castsBlobShadow = c.casts;
     caster.castsShadow = c.casts;
     scene.items.push_back(caster);
@@ -137,7 +137,7 @@ TEST_F(RendererFrameTest, ATallPostThrowsItsShadowAwayFromTheSun) {
     scene.camera = RenderCamera::lookingAt({0.0f, 4.0f, -6.0f}, {1.0f, 0.0f, 0.0f});
     scene.light.direction = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
     scene.items.push_back(greyFloor());
-    DrawItem post = box({0.0f, 1.0f, 0.0f}, {0.2f, 2.0f, 0.2f}, kRed);
+    DrawItem post = box({0.0f, 1.0f, 0.0f}, {0.2f, 2.0f, 0.2f}, kFrameRed);
     post.castsShadow = true;
     post.castsBlobShadow = true;
     scene.items.push_back(post);
@@ -162,7 +162,7 @@ TEST_F(RendererFrameTest, AShadowMovesWithItsCasterInTheSameFrame) {
     scene.camera = RenderCamera::lookingAt({0.0f, 3.0f, -4.0f}, {0.0f, 0.0f, 0.0f});
     scene.light.direction = {0.0f, -1.0f, 0.0f};
     scene.items.push_back(greyFloor());
-    DrawItem caster = box({-1.0f, 0.6f, 0.0f}, glm::vec3(0.6f), kRed);
+    DrawItem caster = box({-1.0f, 0.6f, 0.0f}, glm::vec3(0.6f), kFrameRed);
     caster.castsShadow = true;
     scene.items.push_back(caster);
     const auto shadeAt = [&](const Image& frame, glm::vec3 p) {
@@ -204,7 +204,7 @@ class OverlayFrameTest : public GlTest, public ::testing::WithParamInterface<Ove
 TEST_P(OverlayFrameTest, BlendsInFrontAndHidesBehind) {
     const OverlayCase& c = GetParam();
     RenderScene scene = sceneLookingAtOrigin();
-    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kRed));
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kFrameRed));
     if (c.particle) {
         scene.particles.push_back({{0.0f, 0.0f, c.depth}, 0.6f, {1, 1, 1, 1}, 0.0f, ParticleStyle::Square});
     } else {
@@ -213,7 +213,7 @@ TEST_P(OverlayFrameTest, BlendsInFrontAndHidesBehind) {
     const Image frame = gl->drawFrame(scene);
     const Rgba8 m = frame.at(frame.width / 2, frame.height / 2);
     if (c.expectRed) {
-        EXPECT_TRUE(isRed(m));
+        EXPECT_TRUE(isFrameRed(m));
     } else if (c.particle) {
         EXPECT_GT(m.g, 200);
         EXPECT_GT(m.b, 200);
@@ -235,12 +235,12 @@ class RenderScaleTest : public GlTest, public ::testing::WithParamInterface<floa
 TEST_P(RenderScaleTest, ReducedResolutionStillFillsTheWholeFrame) {
     gl->renderer->setRenderScale(GetParam());
     RenderScene scene = sceneLookingAtOrigin();
-    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kRed));
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(1.5f), kFrameRed));
     const Image frame = gl->drawFrame(scene, [](UiPainter& ui) { ui.rect({0, 0, 30, 30}, kGreen); });
-    EXPECT_TRUE(isRed(frame.at(frame.width / 2, frame.height / 2)));
+    EXPECT_TRUE(isFrameRed(frame.at(frame.width / 2, frame.height / 2)));
     EXPECT_TRUE(isSky(frame.at(frame.width - 3, frame.height - 3)));
     EXPECT_TRUE(isSky(frame.at(frame.width / 2, frame.height / 4)));
-    EXPECT_TRUE(isGreen(frame.at(5, 5)));
+    EXPECT_TRUE(isFrameGreen(frame.at(5, 5)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RenderScaleTest, ::testing::Values(1.0f, 0.5f, 0.3f));
@@ -267,7 +267,7 @@ TEST_P(AntiAliasTest, SlantedEdgesBlendIntoTheBackground) {
         for (int x = 1; x < frame.width / 2; ++x) {
             if (isSky(frame.at(x, y))) continue;
             ++edgeRows;
-            if (!isRed(frame.at(x, y))) ++mixed;
+            if (!isFrameRed(frame.at(x, y))) ++mixed;
             break;
         }
     }
@@ -281,7 +281,7 @@ TEST_F(RendererFrameTest, TexturesAreMadeOncePerDescription) {
     TextureCache& cache = gl->renderer->textures();
     TextureDesc stripes;
     stripes.kind = TextureKind::Stripes;
-    stripes.primary = kRed;
+    stripes.primary = kFrameRed;
     TextureDesc other = stripes;
     other.repeat = 7;
     const std::size_t before = cache.size();
@@ -318,13 +318,13 @@ TEST_F(RendererFrameTest, NewTexturesGetTheirMipmapsBeforeTheNextFrame) {
 TEST_F(RendererFrameTest, CountsWhatItDrew) {
     RenderScene scene = sceneLookingAtOrigin();
     for (int i = 0; i < kMaxBlobCasters + 5; ++i) {
-        DrawItem item = box({0, 0, 0}, glm::vec3(0.1f), kRed);
+        DrawItem item = box({0, 0, 0}, glm::vec3(0.1f), kFrameRed);
         item.castsBlobShadow = true;
         item.castsShadow = true;
         scene.items.push_back(item);
     }
     scene.items.push_back(box({0, 0, 0}, glm::vec3(0.1f), {1, 0, 0, 0.5f}));
-    scene.items.push_back(box({0, 0, 0}, glm::vec3(0.0f), kRed));  // squashed flat: skipped
+    scene.items.push_back(box({0, 0, 0}, glm::vec3(0.0f), kFrameRed));  // squashed flat: skipped
     scene.particles.resize(3);
     gl->drawFrame(scene);
     const RenderStats& stats = gl->renderer->lastStats();

@@ -22,6 +22,7 @@
 #include "engine/runtime/command_line.h"
 #include "tests/render/gl_test_context.h"
 #include "tests/render/socket_client.h"
+#include "tests/support/game_binary.h"
 
 extern char** environ;
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/game_binary.h"
+
 namespace game_script {
 
 std::vector<Json> ReturningPlayer() {

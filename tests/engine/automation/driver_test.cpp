@@ -12,6 +12,7 @@
 #include "engine/object/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/engine.h"
+#include "tests/support/game_binary.h"
 #include "tests/support/scratch_folder.h"
 
 using namespace engine;

@@ -13,7 +13,7 @@ namespace physics_test {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kBodyInf = std::numeric_limits<float>::infinity();
 
 void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -195,12 +195,12 @@ TEST_F(PhysicsScene, BadNumbersAreRefusedWithAWarningNamingTheObject) {
     const std::size_t mark = Log::count();
     Rigidbody& rb = body(o);
     rb.AddForce({kNaN, 0, 0});
-    rb.AddForce({0, kInf, 0}, ForceMode::Impulse);
+    rb.AddForce({0, kBodyInf, 0}, ForceMode::Impulse);
     rb.AddTorque({kNaN, 0, 0}, ForceMode::VelocityChange);
-    rb.setVelocity({kInf, 0, 0});
+    rb.setVelocity({kBodyInf, 0, 0});
     rb.setAngularVelocity({0, kNaN, 0});
     rb.MovePosition({kNaN, 0, 0});
-    rb.setPosition({0, kInf, 0});
+    rb.setPosition({0, kBodyInf, 0});
     rb.AddExplosionForce(kNaN, {0, 0, 0}, 5);
     rb.setMass(kNaN);
     step();

@@ -10,14 +10,14 @@ using namespace engine;
 
 namespace {
 
-class Host : public Component {
-    TT_COMPONENT(Host)
+class SchedulerHost : public Component {
+    TT_COMPONENT(SchedulerHost)
 };
 
 class SchedulerTest : public ::testing::Test {
 protected:
     Engine engine;
-    Host* host = engine.world().CreateObject("host")->AddComponent<Host>();
+    SchedulerHost* host = engine.world().CreateObject("host")->AddComponent<SchedulerHost>();
     double now() { return engine.clock().time(); }
 };
 
@@ -56,7 +56,7 @@ TEST_F(SchedulerTest, CancelByNameRemovesEveryPendingCallOfThatNameOnly) {
     host->Invoke("a", 0.1f, [&] { ++a; });
     host->Invoke("a", 0.2f, [&] { ++a; });
     host->Invoke("b", 0.1f, [&] { ++b; });
-    Host* other = engine.world().CreateObject("other")->AddComponent<Host>();
+    SchedulerHost* other = engine.world().CreateObject("other")->AddComponent<SchedulerHost>();
     other->Invoke("a", 0.1f, [&] { ++b; });
     host->CancelInvoke("a");
     EXPECT_FALSE(host->IsInvoking("a"));

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_binary.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

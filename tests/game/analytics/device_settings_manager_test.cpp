@@ -13,19 +13,19 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
-Json control(bool on, int delay) {
+OrderedJson control(bool on, int delay) {
     return {{"AdDelay", delay},        {"banner", on},           {"adaptiveBanner", on},
             {"native", on},            {"staticAd", on},         {"interstitialAd", on},
             {"RewardedAd", true},      {"RewardedInterstitialAd", on}, {"ApplovinAppOpenAd", on},
             {"AdmobAppOpenAd", on}};
 }
 
-Json entry(const std::string& os, bool lowEnd, bool limit, int battery = 20) {
-    const Json cls = {{"lowEndDevice", lowEnd}, {"limitAds", limit}};
-    const Json none = {{"lowEndDevice", false}, {"limitAds", false}};
-    Json e = {{"deviceHardware",
+OrderedJson entry(const std::string& os, bool lowEnd, bool limit, int battery = 20) {
+    const OrderedJson cls = {{"lowEndDevice", lowEnd}, {"limitAds", limit}};
+    const OrderedJson none = {{"lowEndDevice", false}, {"limitAds", false}};
+    OrderedJson e = {{"deviceHardware",
                {{"threshold_SystemMemory", 2048},
                 {"onLowMemorySettings", cls},
                 {"threshold_GraphicsMemory", 512},
@@ -37,15 +37,15 @@ Json entry(const std::string& os, bool lowEnd, bool limit, int battery = 20) {
 }
 
 // All devices: everything on, delay 1. Low end: native off, delay 5. Limited: interstitial off, delay 9.
-std::string document(const Json& androidEntries) {
-    Json low = control(true, 5);
+std::string document(const OrderedJson& androidEntries) {
+    OrderedJson low = control(true, 5);
     low["native"] = false;
     low["adaptiveBanner"] = false;
-    Json limited = control(true, 9);
+    OrderedJson limited = control(true, 9);
     limited["interstitialAd"] = false;
-    return Json{{"platform", "Android"},
+    return OrderedJson{{"platform", "Android"},
                 {"androidSettings", androidEntries},
-                {"iosSettings", Json::array()},
+                {"iosSettings", OrderedJson::array()},
                 {"allDevicesSettings", control(true, 1)},
                 {"lowEndDeviceSettings", low},
                 {"limitadsettings", limited},
@@ -81,7 +81,7 @@ protected:
 
 struct Case {
     const char* name;
-    Json entries;
+    OrderedJson entries;
     int memory;
     float battery;
     bool lowEnd, limited;
@@ -92,12 +92,12 @@ struct Case {
 TEST_F(DeviceSettingsTest, ClassificationPicksTheRecordThatDecides) {
     const Case cases[] = {
         // Low end only: the all-devices record overwrites it, but for the two switches it leaves alone.
-        {"low end", Json::array({entry("Any", true, false)}), 1500, 0.9f, true, false, 1, true, false, true},
-        {"low end and limited", Json::array({entry("Any", true, true)}), 1500, 0.9f, true, true, 9, true, true, false},
-        {"plenty of memory", Json::array({entry("Any", true, false)}), 4096, 0.9f, false, false, 1, true, true, true},
-        {"battery 15 %", Json::array({entry("Any", false, false)}), 4096, 0.15f, false, true, 1, true, true, true},
-        {"battery 25 %", Json::array({entry("Any", false, false)}), 4096, 0.25f, false, false, 1, true, true, true},
-        {"unknown battery", Json::array({entry("Any", false, false)}), 4096, -1.0f, false, false, 1, true, true, true},
+        {"low end", OrderedJson::array({entry("Any", true, false)}), 1500, 0.9f, true, false, 1, true, false, true},
+        {"low end and limited", OrderedJson::array({entry("Any", true, true)}), 1500, 0.9f, true, true, 9, true, true, false},
+        {"plenty of memory", OrderedJson::array({entry("Any", true, false)}), 4096, 0.9f, false, false, 1, true, true, true},
+        {"battery 15 %", OrderedJson::array({entry("Any", false, false)}), 4096, 0.15f, false, true, 1, true, true, true},
+        {"battery 25 %", OrderedJson::array({entry("Any", false, false)}), 4096, 0.25f, false, false, 1, true, true, true},
+        {"unknown battery", OrderedJson::array({entry("Any", false, false)}), 4096, -1.0f, false, false, 1, true, true, true},
     };
     for (const Case& c : cases) {
         AdConstants::ResetToInitialValues();
@@ -118,9 +118,9 @@ TEST_F(DeviceSettingsTest, ClassificationPicksTheRecordThatDecides) {
 TEST_F(DeviceSettingsTest, AnAndroid11DeviceMatchesItsEntryAndFallsBackToAnyWhenItClassifiesNothing) {
     device().operatingSystem = "Android OS 11 / API-30 (RP1A)";
     device().systemMemorySize = 1500;
-    Json eleven = entry("Android_11", true, true);
+    OrderedJson eleven = entry("Android_11", true, true);
     eleven["deviceHardware"]["threshold_SystemMemory"] = 1024;  // 1500 MB is not low for this entry
-    manager->deviceSettingsJson = document(Json::array({eleven, entry("Any", true, false)}));
+    manager->deviceSettingsJson = document(OrderedJson::array({eleven, entry("Any", true, false)}));
     manager->ApplyDeviceSettings();
     EXPECT_EQ(manager->currentAndroidDevice, "Android_11");
     EXPECT_TRUE(logged("========== Android OS 11 Detected ============="));
@@ -135,7 +135,7 @@ TEST_F(DeviceSettingsTest, AnUnknownOrMissingOsFallsBackToTheAnyEntriesWithAWarn
     for (const char* os : {"Android_99", ""}) {
         AdConstants::ResetToInitialValues();
         mark = engine::Log::count();
-        manager->deviceSettingsJson = document(Json::array({entry(os, true, true), entry("Any", true, false)}));
+        manager->deviceSettingsJson = document(OrderedJson::array({entry(os, true, true), entry("Any", true, false)}));
         manager->ApplyDeviceSettings();
         EXPECT_TRUE(AdConstants::isLowEndDevice) << os;
         EXPECT_FALSE(AdConstants::limitAds) << os << ": the unknown entry classified nothing";
@@ -151,7 +151,7 @@ TEST_F(DeviceSettingsTest, AMalformedDocumentFallsBackToTheBuiltInOneNamingTheFa
     } cases[] = {
         {"{not json", "not valid JSON"},
         {R"({"platform":"Android","androidSettings":[]})", "/allDevicesSettings: missing"},
-        {document(Json::array({entry("Any", true, false)})).replace(0, 1, "[") , "not valid JSON"},
+        {document(OrderedJson::array({entry("Any", true, false)})).replace(0, 1, "[") , "not valid JSON"},
         {R"({"platform":"Windows","allDevicesSettings":{}})", "/platform"},
     };
     device().systemMemorySize = 1000;  // low for the built-in "Any" entry

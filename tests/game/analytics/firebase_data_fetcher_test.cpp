@@ -10,7 +10,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 using V = RemoteConfigVariable;
 
 class FirebaseDataFetcherTest : public ::testing::Test {
@@ -23,8 +23,8 @@ protected:
     void TearDown() override { MyConstants::ResetToInitialValues(); }
 
     // The remote values as the service lists them; the fetch runs its whole launch chain.
-    void serve(const Json& values, const char* outcome = "success") {
-        ASSERT_TRUE(hub().remoteConfig().applyProfile(Json{{"latencySeconds", 0.1}, {"fetchOutcome", outcome}, {"values", values}}).empty());
+    void serve(const OrderedJson& values, const char* outcome = "success") {
+        ASSERT_TRUE(hub().remoteConfig().applyProfile(OrderedJson{{"latencySeconds", 0.1}, {"fetchOutcome", outcome}, {"values", values}}).empty());
     }
     sdk::ServiceHub& hub() { return sdk::ServiceHub::Of(engine); }
     const V& variable(V::FetchVariableName name) {
@@ -60,7 +60,7 @@ TEST_F(FirebaseDataFetcherTest, GameplaySettingsWithOnlyLevelFiveSetsTheLevelAnd
 TEST_F(FirebaseDataFetcherTest, KeysMatchVariablesBySubstringAndTheLastBooleanDecidesAllThreeFlags) {
     const struct {
         const char* name;
-        Json values;
+        OrderedJson values;
         bool flags;
         bool soundSynced, gameplaySynced;
     } cases[] = {
@@ -99,7 +99,7 @@ TEST_F(FirebaseDataFetcherTest, AFailedFetchOrABadJsonLeavesTheValuesAndIsSurviv
 }
 
 TEST_F(FirebaseDataFetcherTest, UnavailableDependenciesFetchNothing) {
-    ASSERT_TRUE(hub().remoteConfig().applyProfile(Json{{"dependencies", "UnavailableMissing"},
+    ASSERT_TRUE(hub().remoteConfig().applyProfile(OrderedJson{{"dependencies", "UnavailableMissing"},
                                                        {"values", {{"Gameplay_Settings", {{"gameover_Ad_AfterLevelNumber", 9}}}}}})
                     .empty());
     engine.StepSeconds(12.0);
