@@ -373,7 +373,7 @@ TEST_P(LaterPassTest, DrawnInTheFramesAfterAFirstFrameWithoutThem) {
     if (GetParam().particle) {
         scene.particles.push_back({kParticleAt, 0.5f, {0, 1, 0, 1}, 0.0f, ParticleStyle::Square});
     } else {
-        DrawItem caster = box({0.0f, 0.7f, 0.0f}, glm::vec3(1.0f), kRed);
+        DrawItem caster = box({0.0f, 0.7f, 0.0f}, glm::vec3(1.0f), kFrameRed);
         caster.castsShadow = true;
         scene.items.push_back(caster);
     }
@@ -383,7 +383,7 @@ TEST_P(LaterPassTest, DrawnInTheFramesAfterAFirstFrameWithoutThem) {
     const glm::ivec2 away = projectToPixel(scene.camera, {1.2f, 0.0f, -0.4f}, gl->size());
     if (GetParam().particle) {
         const glm::ivec2 particle = projectToPixel(scene.camera, kParticleAt, gl->size());
-        EXPECT_TRUE(isGreen(frame.at(particle.x, particle.y)));
+        EXPECT_TRUE(isFrameGreen(frame.at(particle.x, particle.y)));
     } else {
         EXPECT_LT(luminance(frame.at(under.x, under.y)), luminance(frame.at(away.x, away.y)) * 0.8f);
     }
