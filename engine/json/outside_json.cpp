@@ -19,21 +19,10 @@ std::string clipped(std::string text, std::size_t maxChars) {
 int JsonNestingDepth(std::string_view text) {
     int depth = 0;
     int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringSkipper strings;
     for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
+        if (strings.skips(c)) continue;
         switch (c) {
-            case '"': inString = true; break;
             case '[':
             case '{':
                 if (++depth > deepest) deepest = depth;

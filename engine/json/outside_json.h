@@ -31,6 +31,29 @@ struct OutsideOrderedJson {
 // The deepest nesting of arrays and objects in text, counted without parsing (strings skipped).
 int JsonNestingDepth(std::string_view text);
 
+// Follows JSON text one character at a time and tells which belong to a string literal, its
+// quotes included, so a scan of the structure can pass over them.
+class JsonStringSkipper {
+public:
+    bool skips(char c) {
+        if (!inString_) {
+            inString_ = c == '"';
+            return inString_;
+        }
+        if (escaped_)
+            escaped_ = false;
+        else if (c == '\\')
+            escaped_ = true;
+        else if (c == '"')
+            inString_ = false;
+        return true;
+    }
+
+private:
+    bool inString_ = false;
+    bool escaped_ = false;
+};
+
 // Syntax errors, numbers out of range and nesting beyond maxDepth all come back as an error.
 OutsideJson ParseOutsideJson(std::string_view text, int maxDepth = kOutsideJsonDepthMax,
                              nlohmann::json::parser_callback_t callback = nullptr);

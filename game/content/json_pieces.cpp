@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+#include "engine/json/outside_json.h"
+
 namespace game::content {
 namespace {
 
@@ -71,22 +73,11 @@ private:
     // Where the value that starts here ends: the first ',' or '}' outside strings and brackets.
     std::optional<std::size_t> valueEnd() {
         int depth = 0;
-        bool inString = false;
-        bool escaped = false;
+        engine::JsonStringSkipper strings;
         for (; at_ < text_.size(); ++at_) {
             const char c = text_[at_];
-            if (inString) {
-                if (escaped) {
-                    escaped = false;
-                } else if (c == '\\') {
-                    escaped = true;
-                } else if (c == '"') {
-                    inString = false;
-                }
-                continue;
-            }
+            if (strings.skips(c)) continue;
             switch (c) {
-                case '"': inString = true; break;
                 case '[':
                 case '{': ++depth; break;
                 case ']':

@@ -236,21 +236,14 @@ private:
         return n;
     }
 
-    // Screens only read what every file shares, so each thread builds whole screens with its own
-    // parser; each screen's faults are kept apart and joined in file order afterwards.
-    void buildScreensSideBySide(const std::vector<std::string>& names, std::vector<WidgetSpec>& specs,
-                                std::vector<std::vector<ContentError>>& faults) {
-        std::atomic<std::size_t> next{0};
-        const auto work = [&](Parser& parser) {
-            for (std::size_t i = next++; i < names.size(); i = next++) {
-                parser.errors_ = &faults[i];
-                specs[i] = parser.screen(names[i]);
-            }
-        };
+    // Runs work on this parser and on `helpers` copies of it, each on a thread of its own; the
+    // work takes its items from a shared counter, so a thread that cannot start loses nothing.
+    template <typename Work>
+    void shareWork(std::size_t helpers, const Work& work) {
         std::vector<ContentError> unused;
         // Copied here, before any thread runs: building a screen may still resolve a colour.
         std::deque<Parser> copies;
-        for (std::size_t i = 0; i < std::min<std::size_t>(names.size() / 4, 3); ++i) copies.emplace_back(*this, unused);
+        for (std::size_t i = 0; i < helpers; ++i) copies.emplace_back(*this, unused);
         std::vector<std::future<void>> running;
         running.reserve(copies.size());
         try {
@@ -262,6 +255,20 @@ private:
         work(*this);
         errors_ = mine;
         for (auto& r : running) r.get();
+    }
+
+    // Screens only read what every file shares, so each thread builds whole screens with its own
+    // parser; each screen's faults are kept apart and joined in file order afterwards.
+    void buildScreensSideBySide(const std::vector<std::string>& names, std::vector<WidgetSpec>& specs,
+                                std::vector<std::vector<ContentError>>& faults) {
+        std::atomic<std::size_t> next{0};
+        const auto work = [&](Parser& parser) {
+            for (std::size_t i = next++; i < names.size(); i = next++) {
+                parser.errors_ = &faults[i];
+                specs[i] = parser.screen(names[i]);
+            }
+        };
+        shareWork(std::min<std::size_t>(names.size() / 4, kSplitHelpers), work);
     }
 
     void fail(const Source& at, const std::string& problem) {
@@ -1061,20 +1068,7 @@ private:
                 built[i] = parser.widget((*list.list)[i], element(list.source, i), *list.params, "", depth, false);
             }
         };
-        std::vector<ContentError> unused;
-        std::deque<Parser> copies;
-        for (std::size_t i = 0; i + 1 < std::min<std::size_t>(count, kSplitHelpers + 1); ++i) copies.emplace_back(*this, unused);
-        std::vector<std::future<void>> running;
-        running.reserve(copies.size());
-        try {
-            for (Parser& copy : copies) running.push_back(std::async(std::launch::async, [&] { work(copy); }));
-        } catch (const std::system_error&) {
-            // No thread to spare: this one builds the rest.
-        }
-        std::vector<ContentError>* mine = errors_;
-        work(*this);
-        errors_ = mine;
-        for (auto& r : running) r.get();
+        shareWork(count > 0 ? std::min<std::size_t>(count - 1, kSplitHelpers) : 0, work);
         for (std::size_t i = 0; i < count; ++i) {
             errors_->insert(errors_->end(), faults[i].begin(), faults[i].end());
             spec.children.push_back(std::move(built[i]));
