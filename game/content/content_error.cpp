@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace game::content {
 namespace {
@@ -31,5 +33,13 @@ std::string formatNumber(double value) {
 
 LevelContentError::LevelContentError(std::vector<ContentError> errors)
     : std::runtime_error(joinMessages(errors)), errors_(std::move(errors)) {}
+
+std::string ReadContentFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) throw LevelContentError({{path.string(), "", "cannot be read"}});
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace game::content

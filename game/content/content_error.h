@@ -1,6 +1,7 @@
 #pragma once
 // A complaint about a data file: which file, where in it (a JSON pointer such as
 // "/levels/3/items/2/position", or "line 4, column 7" for a syntax error) and what is wrong.
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,5 +29,8 @@ public:
 private:
     std::vector<ContentError> errors_;
 };
+
+// The whole text of a data file; a file that cannot be opened throws its complaint.
+std::string ReadContentFile(const std::filesystem::path& path);
 
 }  // namespace game::content

@@ -1,7 +1,5 @@
 #include "game/economy/daily_calendar.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
@@ -26,14 +24,6 @@ Json parseDocument(std::string_view jsonText, const std::string& fileLabel) {
     if (!parsed.ok())
         throw content::LevelContentError({{fileLabel, "byte " + std::to_string(parsed.errorByte), "not valid JSON: " + parsed.error}});
     return std::move(parsed.value);
-}
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw content::LevelContentError({{path.string(), "", "cannot be read"}});
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -62,7 +52,7 @@ std::vector<Reward> Parse(std::string_view jsonText, const std::string& fileLabe
     return days;
 }
 
-std::vector<Reward> LoadFile(const std::filesystem::path& path) { return Parse(readText(path), path.string()); }
+std::vector<Reward> LoadFile(const std::filesystem::path& path) { return Parse(content::ReadContentFile(path), path.string()); }
 
 const std::vector<Reward>& Default() {
     static const std::vector<Reward> days = LoadFile(engine::AssetsDir() / "rewards" / "daily_calendar.json");
@@ -91,7 +81,7 @@ std::vector<std::string> ParseNames(std::string_view jsonText, const std::string
 const std::vector<std::string>& DefaultNames() {
     static const std::vector<std::string> names = [] {
         const std::filesystem::path path = engine::AssetsDir() / "rewards" / "player_names.json";
-        return ParseNames(readText(path), path.string());
+        return ParseNames(content::ReadContentFile(path), path.string());
     }();
     return names;
 }

@@ -1,8 +1,6 @@
 #include "game/match/match_content.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
@@ -110,14 +108,6 @@ void readNames(JsonReader& r, const Json& doc, MatchContent& out) {
     }
 }
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw content::LevelContentError({{path.string(), "", "cannot be read"}});
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 MatchContent MatchContent::Parse(std::string_view matchJson, const std::string& matchLabel, std::string_view namesJson,
@@ -139,7 +129,7 @@ MatchContent MatchContent::Parse(std::string_view matchJson, const std::string& 
 MatchContent MatchContent::LoadFiles(const std::filesystem::path& folder) {
     const auto match = folder / "match.json";
     const auto names = folder / "opponents.json";
-    return Parse(readText(match), match.string(), readText(names), names.string());
+    return Parse(content::ReadContentFile(match), match.string(), content::ReadContentFile(names), names.string());
 }
 
 const MatchContent& MatchContent::Default() {

@@ -3,9 +3,7 @@
 
 #include "game/core/stored_values.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <tuple>
 
 #include "game/content/content_error.h"
@@ -131,11 +129,7 @@ BallSkins BallSkins::Parse(std::string_view jsonText, const std::string& fileLab
 }
 
 BallSkins BallSkins::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw content::LevelContentError({{path.string(), "", "cannot be read"}});
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    return Parse(content::ReadContentFile(path), path.string());
 }
 
 const BallSkins& BallSkins::Default() {

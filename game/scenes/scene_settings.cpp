@@ -1,8 +1,6 @@
 #include "engine/platform/assets_dir.h"
 #include "game/scenes/scene_settings.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -73,11 +71,7 @@ SceneSettings SceneSettings::Parse(std::string_view jsonText, const std::string&
 }
 
 SceneSettings SceneSettings::LoadFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    if (!file) throw game::content::LevelContentError({{path.string(), "", "cannot be read"}});
-    std::stringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path.string());
+    return Parse(game::content::ReadContentFile(path), path.string());
 }
 
 std::filesystem::path SceneSettings::DefaultPath() {

@@ -2,8 +2,6 @@
 #include "game/play/scenery/scenery_catalogue.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "game/content/content_error.h"
 #include "game/content/json_reader.h"
@@ -189,11 +187,7 @@ SceneryCatalogue SceneryCatalogue::Parse(std::string_view jsonText, const std::s
 }
 
 SceneryCatalogue SceneryCatalogue::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw content::LevelContentError({{path.string(), "", "cannot be read"}});
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    return Parse(content::ReadContentFile(path), path.string());
 }
 
 std::filesystem::path SceneryCatalogue::DefaultPath() {
