@@ -47,6 +47,8 @@ public:
     void openInBackground() {
         opener_ = std::thread([this] {
             if (!open()) Log::warning("audio: no sound device; the game goes on silently");
+            // SDL keeps per-thread data (its error text) that only its own threads free at exit.
+            SDL_TLSCleanup();
         });
     }
 

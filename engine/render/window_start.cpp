@@ -1,5 +1,7 @@
 #include "engine/render/window_start.h"
 
+#include <SDL.h>
+
 #include <future>
 #include <utility>
 
@@ -50,6 +52,8 @@ std::shared_ptr<WindowStart> WindowStart::begin(const WindowOptions& options) {
     start->opener_ = std::thread([self = start.get(), options] {
         self->opened_ = openWindowNow(options);
         if (self->opened_.window) self->opened_.window->releaseContext();
+        // SDL keeps per-thread data (its error text) that only its own threads free at exit.
+        SDL_TLSCleanup();
     });
     return start;
 }
