@@ -49,7 +49,7 @@ bool CarriedRiders::carryGroup(RiderGroup& g, float step) {
             body.setWorldTransform(delta * body.getWorldTransform());
             body.setInterpolationWorldTransform(body.getWorldTransform());
             records_.world.updateSingleAabb(&body);
-            writeBack(*r);
+            writeBodyPoseToObject(*r);
             sync_.moveTriggers(*r);
         }
         // The motion it would have, should anything wake it.
@@ -58,14 +58,6 @@ bool CarriedRiders::carryGroup(RiderGroup& g, float step) {
     }
     g.carrierPose = now;
     return true;
-}
-
-void CarriedRiders::writeBack(BodySlot& b) {
-    Transform& t = b.object->transform();
-    const btTransform& pose = b.body->getWorldTransform();
-    t.setPosition(toGlm(pose.getOrigin()));
-    t.setRotation(toGlm(pose.getRotation()));
-    b.signature = signatureOf(b.object);
 }
 
 void CarriedRiders::findRiders(float step) {

@@ -32,7 +32,6 @@ private:
     void judgeIsland(std::size_t from, std::size_t to, BodySlot* carrier, float step);
     static bool atRestOn(const BodySlot& b, const btRigidBody& carrier);
     static bool touchesOnlyCarrierAndIsland(const BodySlot& b, const btRigidBody& carrier, int island);
-    void writeBack(BodySlot& b);
 
     PhysicsRecords& records_;
     TransformSync& sync_;

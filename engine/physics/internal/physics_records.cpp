@@ -6,6 +6,14 @@
 namespace engine {
 namespace physics_detail {
 
+void writeBodyPoseToObject(BodySlot& b) {
+    Transform& t = b.object->transform();
+    const btTransform& pose = b.body->getWorldTransform();
+    t.setPosition(toGlm(pose.getOrigin()));
+    t.setRotation(toGlm(pose.getRotation()));
+    b.signature = signatureOf(b.object);
+}
+
 std::uint64_t signatureOf(const GameObject* o, const GameObject* stopAt) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
     auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };

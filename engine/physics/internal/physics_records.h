@@ -85,6 +85,9 @@ inline btTransform poseOf(const glm::vec3& position, const glm::quat& rotation) 
 // Changes whenever the object or one of its parents moved, turned, rescaled or was reparented.
 std::uint64_t signatureOf(const GameObject* o, const GameObject* stopAt = nullptr);
 
+// The object takes its body's pose, and its signature is taken again so the move is not pushed back.
+void writeBodyPoseToObject(BodySlot& b);
+
 // A move this large within one frame is a placement (a respawn, a reset), made at once.
 bool isPlacementJump(const btTransform& from, const btTransform& to);
 

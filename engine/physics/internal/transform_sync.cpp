@@ -109,7 +109,7 @@ void TransformSync::pushBody(BodySlot& b, GameObject& go, bool beforeStep, int s
         if (!finite(p) || !finite(q)) {
             Log::warning("physics: " + whereIs(*b.rigidbody) +
                          " was given a position or rotation that is not a finite number; it keeps its last good pose");
-            writeBack(b);
+            writeBodyPoseToObject(b);
             return;
         }
         body.setWorldTransform(poseOf(p, q));
@@ -245,21 +245,13 @@ void TransformSync::moveTriggers(BodySlot& b) {
     }
 }
 
-void TransformSync::writeBack(BodySlot& b) {
-    Transform& t = b.object->transform();
-    const btTransform& pose = b.body->getWorldTransform();
-    t.setPosition(toGlm(pose.getOrigin()));
-    t.setRotation(toGlm(pose.getRotation()));
-    b.signature = signatureOf(b.object);
-}
-
 // Only bodies that moved: kinematic bodies sent to a target (first, as they may carry the
 // others), then what Bullet moved, awake now or awake before the step (asleep since).
 void TransformSync::pull() {
     std::erase_if(records_.movers, [this](BodySlot* b) {
         // Targets wait while the body is out of the world.
         if (!b->inWorld) return false;
-        if (b->kinematic) writeBack(*b);
+        if (b->kinematic) writeBodyPoseToObject(*b);
         b->movePosition.reset();
         b->moveRotation.reset();
         return true;
@@ -271,7 +263,7 @@ void TransformSync::pull() {
         // Read from the body itself: a resting body's slot is not touched at all.
         if (!body->isActive() && body->getUserIndex() != stepMark(records_.steps)) continue;
         auto& b = *static_cast<BodySlot*>(body->getUserPointer());
-        writeBack(b);
+        writeBodyPoseToObject(b);
         moveTriggers(b);
         // Fell asleep in this step: the next step starts from here, and Bullet stills it only then.
         if (!body->isActive()) b.asleepVelocity = body->getLinearVelocity();

@@ -34,7 +34,6 @@ private:
     void settleStatic(ColliderSlot& s, int stepsLeft);
     bool planStaticGlide(ColliderSlot& s);
     void placeStaticAt(ColliderSlot& s, const btTransform& pose);
-    void writeBack(BodySlot& b);
 
     PhysicsRecords& records_;
     BodyStructure& structure_;
