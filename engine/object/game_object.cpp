@@ -36,6 +36,10 @@ Component* GameObject::attachAsleep(std::unique_ptr<Component> c) {
     return raw;
 }
 
+void SetActiveIfPresent(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

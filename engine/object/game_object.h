@@ -121,6 +121,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Scripts are often wired without some of their optional objects: those are left alone.
+void SetActiveIfPresent(const Ref<GameObject>& object, bool active);
+
 template <class T>
 T* Component::GetComponent() const {
     return owner_ ? owner_->GetComponent<T>() : nullptr;

@@ -26,10 +26,6 @@ void makeHeavy(const engine::Ref<engine::GameObject>& wall) {
     if (auto* body = wall->GetComponent<engine::Rigidbody>()) body->setMass(BowlingMiniGame::kHeavyWallMass);
 }
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
 }  // namespace
 
 int BowlingMiniGame::MultiplierAt(float knobX) {
@@ -51,9 +47,9 @@ void BowlingMiniGame::NewRound() {
     tapped = false;
     rewardPaid = false;
     ball = nullptr;
-    show(confettie, false);
-    show(bombParticle, false);
-    show(tapButton, true);
+    engine::SetActiveIfPresent(confettie, false);
+    engine::SetActiveIfPresent(bombParticle, false);
+    engine::SetActiveIfPresent(tapButton, true);
     if (rewardedCoins) rewardedCoins->text = "?";
     if (nobSlider)
         if (auto* slide = nobSlider->GetComponent<NobSlider>()) slide->playing = true;
@@ -74,14 +70,14 @@ void BowlingMiniGame::OnEnable() {
         levelCamera_ = current->gameObject();
         levelCamera_->SetActive(false);
     }
-    show(mainCameraForBowling, true);
+    engine::SetActiveIfPresent(mainCameraForBowling, true);
 }
 
 void BowlingMiniGame::OnDisable() { hideTheLane(); }
 
 void BowlingMiniGame::hideTheLane() {
     if (levelCamera_) {
-        show(mainCameraForBowling, false);
+        engine::SetActiveIfPresent(mainCameraForBowling, false);
         levelCamera_->SetActive(true);
     }
     levelCamera_ = nullptr;
@@ -103,7 +99,7 @@ void BowlingMiniGame::TapButtonPressed() {
     // One roll per bonus level: a second tap would roll a second ball.
     if (tapped) return;
     tapped = true;
-    show(tapButton, false);
+    engine::SetActiveIfPresent(tapButton, false);
     if (nobSlider)
         if (auto* slide = nobSlider->GetComponent<NobSlider>()) slide->Stop();
     const int multiplier = nobSlider ? MultiplierAt(nobSlider->transform().localPosition().x) : 0;
@@ -137,7 +133,7 @@ void BowlingMiniGame::Shoot() {
     if (auto* body = rolled->GetComponent<engine::Rigidbody>())
         body->AddRelativeForce(glm::vec3(0.0f, 0.0f, 1.0f) * force, engine::ForceMode::Force);
     game::play::playEffect(sounds::kShoot);
-    show(bombParticle, true);
+    engine::SetActiveIfPresent(bombParticle, true);
 }
 
 void BowlingMiniGame::WallReached() {
@@ -147,10 +143,10 @@ void BowlingMiniGame::WallReached() {
     else MyConstants::SetTotalScore(MyConstants::totalCoinsPref, kCoinsPerMultiplier * MyConstants::rewardXCoins);
     PlayParticles();
     UpdateCoins();
-    show(collectButton, true);
+    engine::SetActiveIfPresent(collectButton, true);
 }
 
-void BowlingMiniGame::PlayParticles() { show(confettie, true); }
+void BowlingMiniGame::PlayParticles() { engine::SetActiveIfPresent(confettie, true); }
 
 void BowlingMiniGame::PlayCoinsAnimation() {
     game::play::playEffect(sounds::kCoinSpawn);

@@ -20,11 +20,7 @@ engine::Ref<MultiplayerManager> MultiplayerManager::instance;
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
-void show(const engine::Ref<engine::ui::Image>& image, bool on) {
+void showTimer(const engine::Ref<engine::ui::Image>& image, bool on) {
     if (image) image->gameObject()->SetActive(on);
 }
 
@@ -85,10 +81,10 @@ void MultiplayerManager::Update() {
 
 void MultiplayerManager::TimerFailed() {
     once = true;
-    show(playerTimer, false);
-    show(opponentTimer, false);
-    show(playerIndicator, false);
-    show(opponentIndicator, false);
+    showTimer(playerTimer, false);
+    showTimer(opponentTimer, false);
+    engine::SetActiveIfPresent(playerIndicator, false);
+    engine::SetActiveIfPresent(opponentIndicator, false);
     if (playerTimer) playerTimer->setFillAmount(1.0f);
     if (opponentTimer) opponentTimer->setFillAmount(1.0f);
     // A ball still in the air belongs to the turn that just ran out: it must not end a throw
@@ -127,13 +123,13 @@ void MultiplayerManager::CheckIsTurnChange() {
 }
 
 void MultiplayerManager::endPlayerTurn() {
-    show(buyBallButton, false);
-    show(opponentTimer, true);
-    show(playerTimer, false);
-    show(playerIndicator, false);
-    show(playerDisableImage, true);
-    show(opponentIndicator, true);
-    show(opponentDisableImage, false);
+    engine::SetActiveIfPresent(buyBallButton, false);
+    showTimer(opponentTimer, true);
+    showTimer(playerTimer, false);
+    engine::SetActiveIfPresent(playerIndicator, false);
+    engine::SetActiveIfPresent(playerDisableImage, true);
+    engine::SetActiveIfPresent(opponentIndicator, true);
+    engine::SetActiveIfPresent(opponentDisableImage, false);
     MyConstants::isPlayerTurn = false;
     removeCurrentSet();
     ++MyConstants::playerProgressLevelCounter_Multiplayer;
@@ -148,24 +144,24 @@ void MultiplayerManager::endPlayerTurn() {
 bool MultiplayerManager::endOpponentTurn() {
     // Its throws are over: no sequence may throw into the player's turn.
     if (MultiplayerBall* ball = ballController(playerBall)) ball->StopOpponentSequence();
-    show(buyBallButton, true);
+    engine::SetActiveIfPresent(buyBallButton, true);
     MyConstants::isPlayerTurn = true;
     removeCurrentSet();
     ++MyConstants::opponentProgressLevelCounter_Multiplayer;
     if (IsGameCompleted()) {
-        show(playerBall, false);
+        engine::SetActiveIfPresent(playerBall, false);
         // No clock runs over the result.
-        show(playerTimer, false);
-        show(opponentTimer, false);
+        showTimer(playerTimer, false);
+        showTimer(opponentTimer, false);
         Invoke("GameOver", kGameOverDelay, [this] { GameOver(); });
         return false;
     }
-    show(playerTimer, true);
-    show(opponentTimer, false);
-    show(playerIndicator, true);
-    show(playerDisableImage, false);
-    show(opponentIndicator, false);
-    show(opponentDisableImage, true);
+    showTimer(playerTimer, true);
+    showTimer(opponentTimer, false);
+    engine::SetActiveIfPresent(playerIndicator, true);
+    engine::SetActiveIfPresent(playerDisableImage, false);
+    engine::SetActiveIfPresent(opponentIndicator, false);
+    engine::SetActiveIfPresent(opponentDisableImage, true);
     InstantiateLevelSetForPlayer();
     showBallIcons(playerBallIcon, true);
     showBallIcons(opponentBallIcon, false);
@@ -179,14 +175,14 @@ void MultiplayerManager::showBallIcons(std::vector<engine::Ref<engine::GameObjec
 }
 
 void MultiplayerManager::CheckTurn() {
-    show(playerTurn, MyConstants::isPlayerTurn);
-    show(opponentTurn, !MyConstants::isPlayerTurn);
+    engine::SetActiveIfPresent(playerTurn, MyConstants::isPlayerTurn);
+    engine::SetActiveIfPresent(opponentTurn, !MyConstants::isPlayerTurn);
     Invoke("TurnImage", kTurnBannerSeconds, [this] { TurnImage(); });
 }
 
 void MultiplayerManager::TurnImage() {
-    show(playerTurn, false);
-    show(opponentTurn, false);
+    engine::SetActiveIfPresent(playerTurn, false);
+    engine::SetActiveIfPresent(opponentTurn, false);
 }
 
 void MultiplayerManager::UpdateScore() {
@@ -233,9 +229,9 @@ bool MultiplayerManager::IsGameCompleted() const {
 }
 
 void MultiplayerManager::GameOver() {
-    show(ballSelectionPanel, false);
-    show(hud, false);
-    show(matchStarting, false);
+    engine::SetActiveIfPresent(ballSelectionPanel, false);
+    engine::SetActiveIfPresent(hud, false);
+    engine::SetActiveIfPresent(matchStarting, false);
     UI_Manager::Show(panels::kMultiplayerPopup);
     if (MultiplayerUIManager* screens = MultiplayerUIManager::instance.get()) {
         if (MyConstants::playerScore_Multiplayer < MyConstants::opponentScore_Multiplayer) screens->OpponentWon();
@@ -244,9 +240,9 @@ void MultiplayerManager::GameOver() {
     game::play::playEffect(sounds::kLevelComplete);
 }
 
-void MultiplayerManager::ArcadeModeFunction() { show(arcadeModePanel, true); }
+void MultiplayerManager::ArcadeModeFunction() { engine::SetActiveIfPresent(arcadeModePanel, true); }
 
-void MultiplayerManager::IsPlayTutorial(bool on) { show(tutorialPanel, on); }
+void MultiplayerManager::IsPlayTutorial(bool on) { engine::SetActiveIfPresent(tutorialPanel, on); }
 
 void MultiplayerManager::QuitGame() { ApplyBallLook(playerBallTexture); }
 

@@ -10,10 +10,12 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;
 
+constexpr float kBounceSteep = 7.5625f;
+
 float outBounce(float u) {
-    constexpr float n = 7.5625f, d = 2.75f;
+    constexpr float n = kBounceSteep, d = 2.75f;
     if (u < 1.0f / d) return n * u * u;
-    const auto arc = [n](float v, float top) { return n * v * v + top; };
+    const auto arc = [](float v, float top) { return kBounceSteep * v * v + top; };
     if (u < 2.0f / d) return arc(u - 1.5f / d, 0.75f);
     if (u < 2.5f / d) return arc(u - 2.25f / d, 0.9375f);
     return arc(u - 2.625f / d, 0.984375f);
