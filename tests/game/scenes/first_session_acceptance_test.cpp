@@ -123,8 +123,14 @@ std::vector<Point> standingCans(Game& game) {
 bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
     constexpr double kSidewaysPixels = 1333.0;
     constexpr double kLifts[] = {220.0, 205.0, 235.0, 250.0};
-    for (int k = 0, waits = 0; k < throws && waits < 4 * throws; ++k) {
+    // Nothing to throw and no screen for this long means the game is stuck, not slow.
+    constexpr int kStuckWaits = 20;
+    for (int k = 0, waits = 0, idle = 0; k < throws && waits < 4 * throws; ++k) {
         if (done()) return true;
+        if (idle >= kStuckWaits) {
+            ADD_FAILURE() << "no ball to throw and no screen open for " << idle * 0.5 << " s";
+            return false;
+        }
         if (game.open("level_fail")) {
             game.click("PersistentUI/level_fail/Card/RetryButton");
             game.step(3.0);
@@ -136,9 +142,11 @@ bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
         if (cans.empty() || !ball.value("ok", false) || ball["objects"].empty()) {
             game.step(0.5);
             ++waits;
+            ++idle;
             --k;
             continue;
         }
+        idle = 0;
         std::vector<Point> order = cans;
         std::sort(order.begin(), order.end(), [](const Point& a, const Point& b) {
             if (std::fabs(a.y - b.y) > 0.05) return a.y < b.y;
