@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     DataDirLock lock;
     if (std::string error; !lock.acquire(dataDir, error)) return fail(error);
     // The content files are checked while the window, the engine and the store start.
-    ContentChecks checks = ContentChecks::Start();
+    ContentChecks checks = ContentChecks::Start(dataDir);
 
     engine::DeviceProfile device;
     if (!cmd.deviceFile.empty()) {

@@ -1,5 +1,10 @@
 #include "engine/physics/physics_world.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstdint>
+#include <cstdlib>
+
 #include "engine/log/log.h"
 #include "engine/physics/internal/body_structure.h"
 #include "engine/physics/internal/carried_riders.h"
@@ -42,7 +47,43 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine.clock())) {}
+namespace {
+
+// Bullet's own aligned allocator zeroes every block it hands out, so the collision pools
+// (megabytes, most of them never used by a small scene) are all written at creation. calloc
+// gives the same zeroed memory but leaves fresh pages untouched until they are used. The block
+// layout is Bullet's (the real pointer just below the aligned one), so a block from either
+// allocator may be freed by the other.
+void* physicsZeroedAlignedAlloc(std::size_t size, int alignment) {
+    const std::size_t align = alignment > 0 ? static_cast<std::size_t>(alignment) : sizeof(void*);
+    void* real = std::calloc(1, size + sizeof(void*) + align - 1);
+    if (!real) return nullptr;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(real) + sizeof(void*);
+    void** aligned = reinterpret_cast<void**>((start + align - 1) & ~(static_cast<std::uintptr_t>(align) - 1));
+    aligned[-1] = real;
+    return aligned;
+}
+
+void physicsAlignedFree(void* block) {
+    if (block) std::free(static_cast<void**>(block)[-1]);
+}
+
+void usePhysicsAllocator() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustomAligned(&physicsZeroedAlignedAlloc, &physicsAlignedFree);
+        return true;
+    }();
+    (void)installed;
+}
+
+const Clock& clockWithPhysicsAllocator(Engine& engine) {
+    usePhysicsAllocator();
+    return engine.clock();
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(clockWithPhysicsAllocator(engine))) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(Engine& engine) { return engine.module<PhysicsWorld>(); }

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/automation/driver.h"
+#include "engine/platform/assets_dir.h"
+#include "game/content/content_files.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
@@ -26,6 +28,9 @@
 #include "game/scenes/screen_types.h"
 
 namespace {
+
+// On another thread, or (none to spare) on the one that waits for the result.
+constexpr auto kContentCheckLaunch = std::launch::async | std::launch::deferred;
 
 using Builder = void (*)(engine::Engine&, const SceneSettings&);
 
@@ -50,8 +55,38 @@ void addDriverCommands(engine::Engine& engine) {
 
 }  // namespace
 
-// On another thread, or (none to spare) on the one that waits for the result.
-constexpr auto kContentCheckLaunch = std::launch::async | std::launch::deferred;
+
+namespace {
+
+std::shared_ptr<const SceneSettings> settingsWithScreens(game::content::CheckedScreens screens) {
+    auto settings = std::make_shared<SceneSettings>(SceneSettings::LoadFile(SceneSettings::DefaultPath()));
+    settings->screens = std::make_shared<const game::content::ScreenLibrary>(game::content::ScreenLibrary::FromChecked(
+        std::move(screens), game::content::ScreenLibrary::DefaultDirectory().string()));
+    return settings;
+}
+
+}  // namespace
+
+ContentChecks ContentChecks::Start(const std::filesystem::path& dataDir) {
+    namespace content = game::content;
+    content::ContentSet set = content::ReadContentSet(engine::AssetsDir());
+    // Every reader of these files from now on decodes the bytes the verdict is about.
+    content::KeepContentForLaterReads(set);
+    const content::VerdictKey key{content::ProgramFingerprint(), set.fingerprint};
+    const std::filesystem::path file = content::VerdictPath(dataDir);
+    if (std::optional<content::CheckedScreens> screens = content::RecallVerdict(file, key)) {
+        ContentChecks checks;
+        checks.recalled_ = true;
+        checks.screens_ = std::async(kContentCheckLaunch, [screens = std::move(*screens)]() mutable {
+            return settingsWithScreens(std::move(screens));
+        });
+        return checks;
+    }
+    ContentChecks checks = Start();
+    checks.verdictFile_ = file;
+    checks.key_ = key;
+    return checks;
+}
 
 ContentChecks ContentChecks::Start() {
     ContentChecks checks;
@@ -72,9 +107,10 @@ std::shared_ptr<const SceneSettings> ContentChecks::finish() {
     // The faults come in the order of the checks run one after the other: screens, level lists,
     // then the rest.
     auto settings = screens_.get();
-    catalogue_.get();
-    levels_.get();
-    rest_.get();
+    for (std::future<void>* check : {&catalogue_, &levels_, &rest_})
+        if (check->valid()) check->get();
+    if (!recalled_ && key_.usable() && settings->screens)
+        game::content::RememberVerdict(verdictFile_, key_, settings->screens->screens());
     return settings;
 }
 
