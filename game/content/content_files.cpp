@@ -1,14 +1,16 @@
 #include "game/content/content_files.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -24,13 +26,26 @@ std::uint64_t mixWord(std::uint64_t h, std::uint64_t word) {
     return h * kHashMultiplier;
 }
 
+// One read a file where it can; the stream's buffering costs more than the bytes at start-up.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    struct stat info{};
+    bool good = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (good) text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (good && got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) good = false;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!good) return std::nullopt;
+    text.resize(got);
+    return text;
 }
 
 // The bytes of the checked files, for the loaders that run later.
@@ -118,10 +133,10 @@ ContentSet ReadContentSet(const std::filesystem::path& assetsDir) {
     return set;
 }
 
-void KeepContentForLaterReads(const ContentSet& set) {
+void KeepContentForLaterReads(ContentSet set) {
     KeptContent& kept = keptContent();
     std::lock_guard guard(kept.lock);
-    for (const ContentFile& file : set.files) kept.texts[file.path.string()] = file.text;
+    for (ContentFile& file : set.files) kept.texts[file.path.string()] = std::move(file.text);
 }
 
 std::optional<std::string> ReadKeptOrFile(const std::filesystem::path& path) {

@@ -29,7 +29,7 @@ ContentSet ReadContentSet(const std::filesystem::path& assetsDir);
 std::uint64_t ContentHash(std::string_view bytes, std::uint64_t seed = 0);
 
 // From now on, reads of these paths through ReadKeptOrFile give these bytes.
-void KeepContentForLaterReads(const ContentSet& set);
+void KeepContentForLaterReads(ContentSet set);
 // The bytes kept for the path, else the file's bytes from the disk; nothing when it cannot be read.
 std::optional<std::string> ReadKeptOrFile(const std::filesystem::path& path);
 // Forgets every kept file (tests that change files on the disk).

@@ -61,8 +61,14 @@ bool writeAll(int fd, std::string_view bytes) {
 std::filesystem::path VerdictPath(const std::filesystem::path& dataDir) { return dataDir / "content-check.bin"; }
 
 std::optional<CheckedScreens> RecallVerdict(const std::filesystem::path& file, const VerdictKey& key) {
+    const std::optional<std::string> record = RecallVerdictRecord(file, key);
+    if (!record) return std::nullopt;
+    return DecodeScreens(*record);
+}
+
+std::optional<std::string> RecallVerdictRecord(const std::filesystem::path& file, const VerdictKey& key) {
     if (!key.usable()) return std::nullopt;
-    const std::optional<std::string> bytes = readVerdictFile(file);
+    std::optional<std::string> bytes = readVerdictFile(file);
     if (!bytes || bytes->size() < sizeof(VerdictHeader)) return std::nullopt;
     VerdictHeader header;
     std::memcpy(&header, bytes->data(), sizeof header);
@@ -71,7 +77,8 @@ std::optional<CheckedScreens> RecallVerdict(const std::filesystem::path& file, c
         header.content != key.content || header.payloadSize != payload.size() ||
         header.payloadHash != ContentHash(payload, key.content))
         return std::nullopt;
-    return DecodeScreens(payload);
+    bytes->erase(0, sizeof header);
+    return bytes;
 }
 
 bool RememberVerdict(const std::filesystem::path& file, const VerdictKey& key, const CheckedScreens& screens) {

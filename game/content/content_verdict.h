@@ -21,6 +21,8 @@ struct VerdictKey {
 std::filesystem::path VerdictPath(const std::filesystem::path& dataDir);
 // The screens of a good check with this key; nothing when the record is absent, damaged or other.
 std::optional<CheckedScreens> RecallVerdict(const std::filesystem::path& file, const VerdictKey& key);
+// The same in two steps: the record's bytes when its key and checksum match, then DecodeScreens.
+std::optional<std::string> RecallVerdictRecord(const std::filesystem::path& file, const VerdictKey& key);
 // Written whole or not at all (a new file renamed over the old); a failure is logged and survived.
 bool RememberVerdict(const std::filesystem::path& file, const VerdictKey& key, const CheckedScreens& screens);
 

@@ -7,6 +7,7 @@
 #include "engine/automation/driver.h"
 #include "engine/platform/assets_dir.h"
 #include "game/content/content_files.h"
+#include "game/content/content_verdict.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
@@ -67,24 +68,26 @@ std::shared_ptr<const SceneSettings> settingsWithScreens(game::content::CheckedS
 
 }  // namespace
 
-ContentChecks ContentChecks::Start(const std::filesystem::path& dataDir) {
+ContentChecks::Outcome ContentChecks::recallOrCheck(const std::filesystem::path& dataDir) {
     namespace content = game::content;
     content::ContentSet set = content::ReadContentSet(engine::AssetsDir());
-    // Every reader of these files from now on decodes the bytes the verdict is about.
-    content::KeepContentForLaterReads(set);
     const content::VerdictKey key{content::ProgramFingerprint(), set.fingerprint};
+    // Every reader of these files from now on decodes the bytes the verdict is about.
+    content::KeepContentForLaterReads(std::move(set));
     const std::filesystem::path file = content::VerdictPath(dataDir);
-    if (std::optional<content::CheckedScreens> screens = content::RecallVerdict(file, key)) {
-        ContentChecks checks;
-        checks.recalled_ = true;
-        checks.screens_ = std::async(kContentCheckLaunch, [screens = std::move(*screens)]() mutable {
-            return settingsWithScreens(std::move(screens));
-        });
-        return checks;
+    if (std::optional<std::string> record = content::RecallVerdictRecord(file, key)) {
+        // A record whose checksum holds but that does not decode is taken as no record.
+        if (std::optional<content::CheckedScreens> screens = content::DecodeScreens(*record))
+            return {settingsWithScreens(std::move(*screens)), true};
     }
-    ContentChecks checks = Start();
-    checks.verdictFile_ = file;
-    checks.key_ = key;
+    std::shared_ptr<const SceneSettings> settings = Start().finish();
+    if (settings->screens) content::RememberVerdict(file, key, settings->screens->screens());
+    return {std::move(settings), false};
+}
+
+ContentChecks ContentChecks::Start(const std::filesystem::path& dataDir) {
+    ContentChecks checks;
+    checks.recallOrCheck_ = std::async(kContentCheckLaunch, [dataDir] { return recallOrCheck(dataDir); });
     return checks;
 }
 
@@ -106,11 +109,15 @@ ContentChecks ContentChecks::Start() {
 std::shared_ptr<const SceneSettings> ContentChecks::finish() {
     // The faults come in the order of the checks run one after the other: screens, level lists,
     // then the rest.
+    if (recallOrCheck_.valid()) {
+        Outcome outcome = recallOrCheck_.get();
+        recalled_ = outcome.recalled;
+        return std::move(outcome.settings);
+    }
     auto settings = screens_.get();
-    for (std::future<void>* check : {&catalogue_, &levels_, &rest_})
-        if (check->valid()) check->get();
-    if (!recalled_ && key_.usable() && settings->screens)
-        game::content::RememberVerdict(verdictFile_, key_, settings->screens->screens());
+    catalogue_.get();
+    levels_.get();
+    rest_.get();
     return settings;
 }
 

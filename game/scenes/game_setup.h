@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/runtime/command_line.h"
-#include "game/content/content_verdict.h"
 
 struct SceneSettings;
 
@@ -27,12 +26,17 @@ public:
     bool recalled() const { return recalled_; }
 
 private:
+    struct Outcome {
+        std::shared_ptr<const SceneSettings> settings;
+        bool recalled = false;
+    };
+    static Outcome recallOrCheck(const std::filesystem::path& dataDir);
+
     std::future<std::shared_ptr<const SceneSettings>> screens_;
     std::future<void> catalogue_;
     std::future<void> levels_;
     std::future<void> rest_;
-    std::filesystem::path verdictFile_;
-    game::content::VerdictKey key_;
+    std::future<Outcome> recallOrCheck_;
     bool recalled_ = false;
 };
 
