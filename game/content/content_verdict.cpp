@@ -61,24 +61,26 @@ bool writeAll(int fd, std::string_view bytes) {
 std::filesystem::path VerdictPath(const std::filesystem::path& dataDir) { return dataDir / "content-check.bin"; }
 
 std::optional<CheckedScreens> RecallVerdict(const std::filesystem::path& file, const VerdictKey& key) {
-    const std::optional<std::string> record = RecallVerdictRecord(file, key);
-    if (!record) return std::nullopt;
-    return DecodeScreens(*record);
+    if (!key.usable()) return std::nullopt;
+    std::optional<RecalledVerdict> recalled = RecallVerdictOf(file, key.program);
+    if (!recalled || recalled->content != key.content) return std::nullopt;
+    return std::move(recalled->screens);
 }
 
-std::optional<std::string> RecallVerdictRecord(const std::filesystem::path& file, const VerdictKey& key) {
-    if (!key.usable()) return std::nullopt;
-    std::optional<std::string> bytes = readVerdictFile(file);
+std::optional<RecalledVerdict> RecallVerdictOf(const std::filesystem::path& file, std::uint64_t program) {
+    if (program == 0) return std::nullopt;
+    const std::optional<std::string> bytes = readVerdictFile(file);
     if (!bytes || bytes->size() < sizeof(VerdictHeader)) return std::nullopt;
     VerdictHeader header;
     std::memcpy(&header, bytes->data(), sizeof header);
     const std::string_view payload = std::string_view(*bytes).substr(sizeof header);
-    if (std::memcmp(header.magic, kVerdictMagic, sizeof kVerdictMagic) != 0 || header.program != key.program ||
-        header.content != key.content || header.payloadSize != payload.size() ||
-        header.payloadHash != ContentHash(payload, key.content))
+    if (std::memcmp(header.magic, kVerdictMagic, sizeof kVerdictMagic) != 0 || header.program != program ||
+        header.content == 0 || header.payloadSize != payload.size() ||
+        header.payloadHash != ContentHash(payload, header.content))
         return std::nullopt;
-    bytes->erase(0, sizeof header);
-    return bytes;
+    std::optional<CheckedScreens> screens = DecodeScreens(payload);
+    if (!screens) return std::nullopt;
+    return RecalledVerdict{header.content, std::move(*screens)};
 }
 
 bool RememberVerdict(const std::filesystem::path& file, const VerdictKey& key, const CheckedScreens& screens) {

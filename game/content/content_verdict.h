@@ -21,8 +21,13 @@ struct VerdictKey {
 std::filesystem::path VerdictPath(const std::filesystem::path& dataDir);
 // The screens of a good check with this key; nothing when the record is absent, damaged or other.
 std::optional<CheckedScreens> RecallVerdict(const std::filesystem::path& file, const VerdictKey& key);
-// The same in two steps: the record's bytes when its key and checksum match, then DecodeScreens.
-std::optional<std::string> RecallVerdictRecord(const std::filesystem::path& file, const VerdictKey& key);
+// The record this program wrote, whatever content it was about (a start reads it while it
+// fingerprints the content, then compares): nothing when absent, damaged or another program's.
+struct RecalledVerdict {
+    std::uint64_t content = 0;
+    CheckedScreens screens;
+};
+std::optional<RecalledVerdict> RecallVerdictOf(const std::filesystem::path& file, std::uint64_t program);
 // Written whole or not at all (a new file renamed over the old); a failure is logged and survived.
 bool RememberVerdict(const std::filesystem::path& file, const VerdictKey& key, const CheckedScreens& screens);
 

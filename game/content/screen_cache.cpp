@@ -14,6 +14,9 @@ constexpr std::uint8_t kLastWidgetKind = static_cast<std::uint8_t>(WidgetKind::C
 constexpr std::uint8_t kLastTextureKind = static_cast<std::uint8_t>(engine::TextureKind::Sign);
 constexpr std::uint8_t kLastPatternAxis = static_cast<std::uint8_t>(engine::PatternAxis::Horizontal);
 constexpr std::uint8_t kLastTextAnchor = static_cast<std::uint8_t>(engine::ui::TextAnchor::LowerRight);
+// Kinds of a JSON value in the record.
+constexpr std::uint8_t kJsonNull = 0, kJsonFalse = 1, kJsonTrue = 2, kJsonInt = 3, kJsonUnsigned = 4, kJsonFloat = 5,
+                       kJsonString = 6, kJsonArray = 7, kJsonObject = 8;
 
 class SpecWriter {
 public:
@@ -31,7 +34,34 @@ public:
         size(s.size());
         bytes.append(s);
     }
-    void json(const nlohmann::json& value) { text(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); }
+    // Tagged, so reading it back builds the value without parsing text.
+    void json(const nlohmann::json& value) {
+        using Type = nlohmann::json::value_t;
+        switch (value.type()) {
+            case Type::boolean: raw(static_cast<std::uint8_t>(value.get<bool>() ? kJsonTrue : kJsonFalse)); return;
+            case Type::number_integer:
+                raw(kJsonInt), raw(value.get<std::int64_t>());
+                return;
+            case Type::number_unsigned:
+                raw(kJsonUnsigned), raw(value.get<std::uint64_t>());
+                return;
+            case Type::number_float:
+                raw(kJsonFloat), raw(value.get<double>());
+                return;
+            case Type::string:
+                raw(kJsonString), text(value.get_ref<const std::string&>());
+                return;
+            case Type::array:
+                raw(kJsonArray), size(value.size());
+                for (const auto& item : value) json(item);
+                return;
+            case Type::object:
+                raw(kJsonObject), size(value.size());
+                for (const auto& [key, item] : value.items()) text(key), json(item);
+                return;
+            default: raw(kJsonNull); return;
+        }
+    }
     void vec2(const glm::vec2& v) { raw(v.x), raw(v.y); }
     void vec4(const glm::vec4& v) { raw(v.x), raw(v.y), raw(v.z), raw(v.w); }
     void maybe(const std::optional<bool>& b) { raw(static_cast<std::uint8_t>(b ? (*b ? 2 : 1) : 0)); }
@@ -118,12 +148,32 @@ public:
         if (!take(n)) return {};
         return std::string(at_ - n, n);
     }
-    nlohmann::json json() {
-        const std::string t = text();
-        if (!good_) return nullptr;
-        nlohmann::json value = nlohmann::json::parse(t, nullptr, false);
-        if (value.is_discarded()) good_ = false;
-        return good_ ? value : nlohmann::json();
+    nlohmann::json json(int depth = 0) {
+        if (depth > kMaxCachedDepth) good_ = false;
+        switch (good_ ? enumerated(kJsonObject) : kJsonNull) {
+            case kJsonFalse: return false;
+            case kJsonTrue: return true;
+            case kJsonInt: return raw<std::int64_t>();
+            case kJsonUnsigned: return raw<std::uint64_t>();
+            case kJsonFloat: return raw<double>();
+            case kJsonString: return text();
+            case kJsonArray: {
+                nlohmann::json list = nlohmann::json::array();
+                const std::size_t n = size();
+                for (std::size_t i = 0; i < n && good_; ++i) list.push_back(json(depth + 1));
+                return list;
+            }
+            case kJsonObject: {
+                nlohmann::json object = nlohmann::json::object();
+                const std::size_t n = size();
+                for (std::size_t i = 0; i < n && good_; ++i) {
+                    std::string key = text();
+                    object[std::move(key)] = json(depth + 1);
+                }
+                return object;
+            }
+            default: return nullptr;
+        }
     }
     glm::vec2 vec2() {
         const float x = raw<float>();

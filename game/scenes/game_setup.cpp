@@ -68,26 +68,21 @@ std::shared_ptr<const SceneSettings> settingsWithScreens(game::content::CheckedS
 
 }  // namespace
 
-ContentChecks::Outcome ContentChecks::recallOrCheck(const std::filesystem::path& dataDir) {
+ContentChecks ContentChecks::Start(const std::filesystem::path& dataDir) {
     namespace content = game::content;
+    ContentChecks checks;
+    checks.verdictFile_ = content::VerdictPath(dataDir);
+    const std::uint64_t program = content::ProgramFingerprint();
+    // The last verdict is read and decoded while the content it may be about is fingerprinted.
+    checks.recalled_ = std::async(kContentCheckLaunch, [file = checks.verdictFile_, program] {
+        // The screen builders need the component table either way.
+        ScreenComponentTypes();
+        return content::RecallVerdictOf(file, program);
+    });
     content::ContentSet set = content::ReadContentSet(engine::AssetsDir());
-    const content::VerdictKey key{content::ProgramFingerprint(), set.fingerprint};
+    checks.key_ = {program, set.fingerprint};
     // Every reader of these files from now on decodes the bytes the verdict is about.
     content::KeepContentForLaterReads(std::move(set));
-    const std::filesystem::path file = content::VerdictPath(dataDir);
-    if (std::optional<std::string> record = content::RecallVerdictRecord(file, key)) {
-        // A record whose checksum holds but that does not decode is taken as no record.
-        if (std::optional<content::CheckedScreens> screens = content::DecodeScreens(*record))
-            return {settingsWithScreens(std::move(*screens)), true};
-    }
-    std::shared_ptr<const SceneSettings> settings = Start().finish();
-    if (settings->screens) content::RememberVerdict(file, key, settings->screens->screens());
-    return {std::move(settings), false};
-}
-
-ContentChecks ContentChecks::Start(const std::filesystem::path& dataDir) {
-    ContentChecks checks;
-    checks.recallOrCheck_ = std::async(kContentCheckLaunch, [dataDir] { return recallOrCheck(dataDir); });
     return checks;
 }
 
@@ -109,10 +104,16 @@ ContentChecks ContentChecks::Start() {
 std::shared_ptr<const SceneSettings> ContentChecks::finish() {
     // The faults come in the order of the checks run one after the other: screens, level lists,
     // then the rest.
-    if (recallOrCheck_.valid()) {
-        Outcome outcome = recallOrCheck_.get();
-        recalled_ = outcome.recalled;
-        return std::move(outcome.settings);
+    if (recalled_.valid()) {
+        std::optional<game::content::RecalledVerdict> verdict = recalled_.get();
+        if (verdict && key_.usable() && verdict->content == key_.content) {
+            fromVerdict_ = true;
+            return settingsWithScreens(std::move(verdict->screens));
+        }
+        std::shared_ptr<const SceneSettings> settings = Start().finish();
+        if (key_.usable() && settings->screens)
+            game::content::RememberVerdict(verdictFile_, key_, settings->screens->screens());
+        return settings;
     }
     auto settings = screens_.get();
     catalogue_.get();

@@ -2,8 +2,10 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "engine/runtime/command_line.h"
+#include "game/content/content_verdict.h"
 
 struct SceneSettings;
 
@@ -19,25 +21,22 @@ public:
     // The same, remembering a good verdict in the data folder: a later start with the same
     // program and the same bytes in every file takes the checked screens from there, and the
     // other files are decoded when first needed (from the bytes read now), without the checks.
+    // Without such a verdict the checks run when finish() is called.
     static ContentChecks Start(const std::filesystem::path& dataDir);
     // Waits for them; throws the first fault (a message naming the file, the place and the fault).
     std::shared_ptr<const SceneSettings> finish();
     // The checks were skipped: the data folder's verdict matched.
-    bool recalled() const { return recalled_; }
+    bool recalled() const { return fromVerdict_; }
 
 private:
-    struct Outcome {
-        std::shared_ptr<const SceneSettings> settings;
-        bool recalled = false;
-    };
-    static Outcome recallOrCheck(const std::filesystem::path& dataDir);
-
     std::future<std::shared_ptr<const SceneSettings>> screens_;
     std::future<void> catalogue_;
     std::future<void> levels_;
     std::future<void> rest_;
-    std::future<Outcome> recallOrCheck_;
-    bool recalled_ = false;
+    std::future<std::optional<game::content::RecalledVerdict>> recalled_;
+    std::filesystem::path verdictFile_;
+    game::content::VerdictKey key_;
+    bool fromVerdict_ = false;
 };
 
 // Registers the game's scenes, static state and driver commands with the engine.
