@@ -24,7 +24,7 @@ bool tutorialFinished() {
     return engine::Engine::get().prefs().GetString(MyConstants::kTutorialDoneKey) == MyConstants::kYes;
 }
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
+void showLevelObject(const engine::Ref<engine::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
 
@@ -32,7 +32,7 @@ void show(const engine::Ref<engine::GameObject>& object, bool on) {
 // (none at all, -1, in a level of the game proper, even when the tutorial was left half-way).
 void showOnlyTutorialPicture(int index) {
     const auto& pictures = GameplayManager::Instance()->tutorialImages;
-    for (int i = 0; i < static_cast<int>(pictures.size()); ++i) show(pictures[i], i == index);
+    for (int i = 0; i < static_cast<int>(pictures.size()); ++i) showLevelObject(pictures[i], i == index);
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ void LevelBuilder::loadlevel() {
     if (!gm) return;
     if (FillingLevelCompleteBar* bar = FillingLevelCompleteBar::Instance.get()) bar->ResetBar();
     GameplayManager* hud = GameplayManager::Instance();
-    show(hud->unlockRandomItemButton, true);
-    show(hud->removeAdsButton, true);
+    showLevelObject(hud->unlockRandomItemButton, true);
+    showLevelObject(hud->removeAdsButton, true);
     if (GameManager::currentLevelNumber == 0) {
         GameManager::isTutorial = true;
         Invoke("wait", kTutorialHandDelay, [this] { wait(); });
@@ -70,7 +70,7 @@ void LevelBuilder::loadlevel() {
         GameManager::isTutorial = false;
     }
     UI_Manager::Hide(panels::kLoading);
-    show(hud->alphaPanel, true);
+    showLevelObject(hud->alphaPanel, true);
     gm->isLevelComplete = false;
 
     if (!tutorialFinished()) {
@@ -104,7 +104,7 @@ void LevelBuilder::wait() {
     if (!gm) return;
     if (gm->ballsleft > kTutorialHandAbove &&
         engine().prefs().GetString(MyConstants::kTutorialDoneKey) == MyConstants::kNo)
-        show(GameplayManager::Instance()->handSprite, true);
+        showLevelObject(GameplayManager::Instance()->handSprite, true);
 }
 
 engine::GameObject* LevelBuilder::BuildLevel(const game::content::LevelTemplate& level) {

@@ -12,10 +12,10 @@
 #include "game/scenes/scene_settings.h"
 #include "tests/support/scratch_folder.h"
 
+namespace game::content {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace game::content;
 
 // A widget with every field away from its default, so a field the codec forgets shows.
 WidgetSpec everyFieldSet() {
@@ -276,3 +276,4 @@ TEST(ContentChecksTest, ASecondStartRecallsTheVerdictAndBuildsTheSameScreens) {
 }
 
 }  // namespace
+}  // namespace game::content
