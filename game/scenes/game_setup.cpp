@@ -73,16 +73,26 @@ ContentChecks ContentChecks::Start(const std::filesystem::path& dataDir) {
     ContentChecks checks;
     checks.verdictFile_ = content::VerdictPath(dataDir);
     const std::uint64_t program = content::ProgramFingerprint();
+    std::promise<content::VerdictKey> fingerprinted;
     // The last verdict is read and decoded while the content it may be about is fingerprinted.
-    checks.recalled_ = std::async(kContentCheckLaunch, [file = checks.verdictFile_, program] {
+    checks.recalled_ = std::async(kContentCheckLaunch, [file = checks.verdictFile_, program,
+                                                        key = fingerprinted.get_future()]() mutable
+                                  -> std::shared_ptr<const SceneSettings> {
         // The screen builders need the component table either way.
         ScreenComponentTypes();
-        return content::RecallVerdictOf(file, program);
+        std::optional<content::RecalledVerdict> verdict = content::RecallVerdictOf(file, program);
+        const content::VerdictKey content = key.get();
+        if (!verdict || !content.usable() || verdict->content != content.content) return nullptr;
+        std::shared_ptr<const SceneSettings> settings = settingsWithScreens(std::move(verdict->screens));
+        // The menu shows them as it starts.
+        game::play::BallSkins::Default();
+        return settings;
     });
     content::ContentSet set = content::ReadContentSet(engine::AssetsDir());
     checks.key_ = {program, set.fingerprint};
     // Every reader of these files from now on decodes the bytes the verdict is about.
     content::KeepContentForLaterReads(std::move(set));
+    fingerprinted.set_value(checks.key_);
     return checks;
 }
 
@@ -105,10 +115,9 @@ std::shared_ptr<const SceneSettings> ContentChecks::finish() {
     // The faults come in the order of the checks run one after the other: screens, level lists,
     // then the rest.
     if (recalled_.valid()) {
-        std::optional<game::content::RecalledVerdict> verdict = recalled_.get();
-        if (verdict && key_.usable() && verdict->content == key_.content) {
+        if (std::shared_ptr<const SceneSettings> recalled = recalled_.get()) {
             fromVerdict_ = true;
-            return settingsWithScreens(std::move(verdict->screens));
+            return recalled;
         }
         std::shared_ptr<const SceneSettings> settings = Start().finish();
         if (key_.usable() && settings->screens)

@@ -33,7 +33,7 @@ private:
     std::future<void> catalogue_;
     std::future<void> levels_;
     std::future<void> rest_;
-    std::future<std::optional<game::content::RecalledVerdict>> recalled_;
+    std::future<std::shared_ptr<const SceneSettings>> recalled_;  // null: no verdict for this content
     std::filesystem::path verdictFile_;
     game::content::VerdictKey key_;
     bool fromVerdict_ = false;
