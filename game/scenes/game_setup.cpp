@@ -3,6 +3,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 #include "engine/automation/driver.h"
 #include "engine/platform/assets_dir.h"
@@ -73,6 +74,15 @@ ContentChecks ContentChecks::Start(const std::filesystem::path& dataDir) {
     ContentChecks checks;
     checks.verdictFile_ = content::VerdictPath(dataDir);
     const std::uint64_t program = content::ProgramFingerprint();
+    std::error_code ec;
+    if (!std::filesystem::exists(checks.verdictFile_, ec)) {
+        // A first start: nothing to recall, so the checks start at once, on the bytes read now.
+        content::ContentSet set = content::ReadContentSet(engine::AssetsDir());
+        checks.key_ = {program, set.fingerprint};
+        content::KeepContentForLaterReads(std::move(set));
+        checks.fullChecks_ = std::make_unique<ContentChecks>(Start());
+        return checks;
+    }
     std::promise<content::VerdictKey> fingerprinted;
     // The last verdict is read and decoded while the content it may be about is fingerprinted.
     checks.recalled_ = std::async(kContentCheckLaunch, [file = checks.verdictFile_, program,
@@ -114,12 +124,12 @@ ContentChecks ContentChecks::Start() {
 std::shared_ptr<const SceneSettings> ContentChecks::finish() {
     // The faults come in the order of the checks run one after the other: screens, level lists,
     // then the rest.
-    if (recalled_.valid()) {
-        if (std::shared_ptr<const SceneSettings> recalled = recalled_.get()) {
+    if (recalled_.valid() || fullChecks_) {
+        if (std::shared_ptr<const SceneSettings> recalled = recalled_.valid() ? recalled_.get() : nullptr) {
             fromVerdict_ = true;
             return recalled;
         }
-        std::shared_ptr<const SceneSettings> settings = Start().finish();
+        std::shared_ptr<const SceneSettings> settings = fullChecks_ ? fullChecks_->finish() : Start().finish();
         if (key_.usable() && settings->screens)
             game::content::RememberVerdict(verdictFile_, key_, settings->screens->screens());
         return settings;

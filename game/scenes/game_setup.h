@@ -34,6 +34,7 @@ private:
     std::future<void> levels_;
     std::future<void> rest_;
     std::future<std::shared_ptr<const SceneSettings>> recalled_;  // null: no verdict for this content
+    std::unique_ptr<ContentChecks> fullChecks_;                   // started at once: no verdict at all
     std::filesystem::path verdictFile_;
     game::content::VerdictKey key_;
     bool fromVerdict_ = false;
