@@ -114,8 +114,15 @@ int main(int argc, char** argv) {
     if (auto error = prepareDataDir(dataDir); !error.empty()) return fail(error);
     DataDirLock lock;
     if (std::string error; !lock.acquire(dataDir, error)) return fail(error);
+    // The store is opened while the content is checked and the window and the engine start:
+    // none of them needs it.
+    auto store = std::async(std::launch::async | std::launch::deferred, [path = dataDir + "/prefs.sqlite"] {
+        auto prefs = std::make_unique<engine::Prefs>();
+        engine::Prefs::OpenResult opened = prefs->Open(path);
+        return std::make_pair(std::move(prefs), std::move(opened));
+    });
     // The content files are checked while the window, the engine and the store start.
-    ContentChecks checks = ContentChecks::Start();
+    ContentChecks checks = ContentChecks::Start(dataDir);
 
     engine::DeviceProfile device;
     if (!cmd.deviceFile.empty()) {
@@ -125,13 +132,6 @@ int main(int argc, char** argv) {
             return fail(std::string("bad device profile: ") + e.what());
         }
     }
-
-    // The store is opened while the window and the engine start: neither needs it.
-    auto store = std::async(std::launch::async | std::launch::deferred, [path = dataDir + "/prefs.sqlite"] {
-        auto prefs = std::make_unique<engine::Prefs>();
-        engine::Prefs::OpenResult opened = prefs->Open(path);
-        return std::make_pair(std::move(prefs), std::move(opened));
-    });
 
     // The window layer is loaded only for a windowed run; without it the game runs headless.
     std::unique_ptr<app::WindowModule> window;

@@ -93,8 +93,10 @@ std::string preparedDataDir() {
 }
 
 // From exec to the answer after the menu's first frame. The splash's own waiting time (game
-// seconds, its design) is skipped by loading the menu straight away.
-void BM_StartupHeadlessToMenu(benchmark::State& state) {
+// seconds, its design) is skipped by loading the menu straight away. A start finds the verdict
+// of the content check that the one before it left in the data folder, unless it is taken away
+// (as on a first start, or after any content file changed).
+void startupToMenu(benchmark::State& state, bool contentCheckedBefore) {
     const std::string dir = preparedDataDir();
     if (dir.empty()) {
         state.SkipWithError("cannot start the game");
@@ -103,6 +105,7 @@ void BM_StartupHeadlessToMenu(benchmark::State& state) {
     double totalMs = 0;
     double cpuMs = 0;
     for (auto _ : state) {
+        if (!contentCheckedBefore) std::filesystem::remove(dir + "/content-check.bin");
         const auto start = StartClock::now();
         DrivenGame game(dir);
         game.ask(R"({"cmd":"load_scene","name":"2-Main"})");
@@ -125,7 +128,13 @@ void BM_StartupHeadlessToMenu(benchmark::State& state) {
     state.counters["cpu_ms"] = cpuMs / runs;
     std::filesystem::remove_all(dir);
 }
+
+void BM_StartupHeadlessToMenu(benchmark::State& state) { startupToMenu(state, true); }
 BENCHMARK(BM_StartupHeadlessToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The same start with every content file checked in full.
+void BM_FirstStartToMenu(benchmark::State& state) { startupToMenu(state, false); }
+BENCHMARK(BM_FirstStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // The content checks of a start, one by one.
 void BM_LoadScreensAndSceneSettings(benchmark::State& state) {

@@ -1,5 +1,10 @@
 #include "engine/physics/physics_world.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstdint>
+#include <cstdlib>
+
 #include "engine/log/log.h"
 #include "engine/physics/internal/body_structure.h"
 #include "engine/physics/internal/carried_riders.h"
@@ -42,14 +47,63 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine.clock())) {}
+namespace {
+
+// Bullet's own aligned allocator zeroes every block it hands out, writing all of its collision
+// pools (megabytes) once more when a world is made. calloc gives the same zeroed memory without
+// writing fresh pages. The block layout is Bullet's (the real pointer just below the aligned
+// one), so a block from either allocator may be freed by the other.
+void* physicsZeroedAlignedAlloc(std::size_t size, int alignment) {
+    const std::size_t align = alignment > 0 ? static_cast<std::size_t>(alignment) : sizeof(void*);
+    void* real = std::calloc(1, size + sizeof(void*) + align - 1);
+    if (!real) return nullptr;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(real) + sizeof(void*);
+    void** aligned = reinterpret_cast<void**>((start + align - 1) & ~(static_cast<std::uintptr_t>(align) - 1));
+    aligned[-1] = real;
+    return aligned;
+}
+
+void physicsAlignedFree(void* block) {
+    if (block) std::free(static_cast<void**>(block)[-1]);
+}
+
+void usePhysicsAllocator() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustomAligned(&physicsZeroedAlignedAlloc, &physicsAlignedFree);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
+PhysicsWorld::LazyImpl::LazyImpl(const Clock& clock) : clock_(clock) {}
+PhysicsWorld::LazyImpl::~LazyImpl() = default;
+
+PhysicsWorld::Impl* PhysicsWorld::LazyImpl::operator->() const {
+    if (!made_) {
+        usePhysicsAllocator();
+        made_ = std::make_unique<Impl>(clock_);
+    }
+    return made_.get();
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(engine.clock()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::of(Engine& engine) { return engine.module<PhysicsWorld>(); }
 
-void PhysicsWorld::beginFrame() { impl_->sync.planGlides(impl_->clock.fixedStepsDue()); }
+void PhysicsWorld::beginFrame() {
+    if (impl_.made()) impl_->sync.planGlides(impl_->clock.fixedStepsDue());
+}
 
-void PhysicsWorld::fixedStep(float step) { impl_->step(step); }
+void PhysicsWorld::fixedStep(float step) {
+    if (!impl_.made()) {
+        ++stepsBeforeWorld_;
+        return;
+    }
+    impl_->step(step);
+}
 
 glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->records.world.getGravity()); }
 
@@ -81,7 +135,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 std::size_t PhysicsWorld::bodyCount() const { return impl_->records.bodies.size(); }
 std::size_t PhysicsWorld::colliderCount() const { return impl_->records.colliders.size(); }
 std::size_t PhysicsWorld::touchingPairCount() const { return impl_->contacts.pairCount(); }
-long long PhysicsWorld::stepCount() const { return impl_->records.steps; }
+long long PhysicsWorld::stepCount() const { return stepsBeforeWorld_ + (impl_.made() ? impl_->records.steps : 0); }
 
 PhysicsBookkeeping& PhysicsWorld::bookkeeping() { return impl_->bookkeeping; }
 

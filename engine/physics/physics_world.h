@@ -18,6 +18,7 @@
 namespace engine {
 
 class Engine;
+class Clock;
 class Collider;
 class PhysicsBookkeeping;
 
@@ -58,7 +59,24 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // Made when first asked for: Bullet's pools (megabytes) cost nothing in a scene without
+    // bodies, colliders or queries, such as the menu.
+    class LazyImpl {
+    public:
+        explicit LazyImpl(const Clock& clock);
+        ~LazyImpl();
+        LazyImpl(const LazyImpl&) = delete;
+        LazyImpl& operator=(const LazyImpl&) = delete;
+        Impl* operator->() const;
+        bool made() const { return made_ != nullptr; }
+
+    private:
+        const Clock& clock_;
+        mutable std::unique_ptr<Impl> made_;
+    };
+    LazyImpl impl_;
+    // Steps taken before the world was made.
+    long long stepsBeforeWorld_ = 0;
 };
 
 }  // namespace engine

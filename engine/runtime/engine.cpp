@@ -1,5 +1,7 @@
 #include "engine/runtime/engine.h"
 
+#include <atomic>
+
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/random.h"
@@ -11,6 +13,10 @@ namespace engine {
 namespace {
 // The engine the static-style verbs of the game talk to; set while an engine exists.
 Engine* g_current = nullptr;
+// Stamps of module sets, never given twice (an engine may be made where another was).
+std::atomic<std::uint64_t> g_nextModulesStamp{1};
+
+std::uint64_t newModulesStamp() { return g_nextModulesStamp.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
 Engine* Engine::current() { return g_current; }
@@ -25,6 +31,7 @@ Engine::Engine(EngineOptions options)
       prefs_(std::make_unique<Prefs>()),
       random_(std::make_unique<Random>(options_.seed)),
       platform_(std::make_unique<Platform>(options_.headless)),
+      modulesStamp_(newModulesStamp()),
       screenWidth_(options_.screenWidth),
       screenHeight_(options_.screenHeight) {
     previous_ = g_current;
@@ -38,7 +45,9 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     // Objects first: their components still talk to the modules while they go.
     world_.reset();
+    modulesStamp_ = newModulesStamp();
     modules_.clear();
+    modulesStamp_ = newModulesStamp();
     prefs_->Save();
     if (g_current == this) g_current = previous_;
 }
@@ -52,7 +61,10 @@ void Engine::setScreenSize(int w, int h) {
     screenHeight_ = h > 0 ? h : 1;
 }
 
-void Engine::addModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+void Engine::addModule(std::unique_ptr<EngineModule> module) {
+    modules_.push_back(std::move(module));
+    modulesStamp_ = newModulesStamp();
+}
 
 void Engine::Frame(double realSeconds) {
     clock_.beginFrame(realSeconds);

@@ -61,11 +61,20 @@ public:
     void setScreenSize(int w, int h);
 
     void addModule(std::unique_ptr<EngineModule> module);
+    // Asked for thousands of times while a screen is built (every rect transform marks the
+    // layout): each thread remembers its last answer per type until the set of modules changes.
     template <class T>
     T* module() const {
+        thread_local struct {
+            std::uint64_t stamp = 0;
+            T* found = nullptr;
+        } last;
+        if (last.stamp == modulesStamp_) return last.found;
+        T* found = nullptr;
         for (const auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        last = {modulesStamp_, found};
+        return found;
     }
 
     // One frame that took realSeconds of wall time.
@@ -94,6 +103,8 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    // Unique among all engines of the process, renewed whenever modules_ changes.
+    std::uint64_t modulesStamp_;
     Engine* previous_ = nullptr;
     int screenWidth_;
     int screenHeight_;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <utility>
+
+#include "game/content/content_files.h"
 
 namespace game::content {
 namespace {
@@ -35,11 +37,9 @@ LevelContentError::LevelContentError(std::vector<ContentError> errors)
     : std::runtime_error(joinMessages(errors)), errors_(std::move(errors)) {}
 
 std::string ReadContentFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw LevelContentError({{path.string(), "", "cannot be read"}});
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = ReadKeptOrFile(path);
+    if (!text) throw LevelContentError({{path.string(), "", "cannot be read"}});
+    return std::move(*text);
 }
 
 }  // namespace game::content

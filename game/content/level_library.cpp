@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "game/content/content_files.h"
 #include "game/content/json_reader.h"
 #include "game/content/level_parser.h"
 #include "game/content/level_rules.h"
@@ -147,14 +148,7 @@ LevelList readList(std::string_view listName, std::string_view text, const std::
     return out;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
+std::optional<std::string> readFile(const std::filesystem::path& path) { return ReadKeptOrFile(path); }
 
 std::string knownLists() {
     KeyList names(LevelLibrary::listNames().begin(), LevelLibrary::listNames().end());

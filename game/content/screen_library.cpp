@@ -14,6 +14,7 @@
 
 #include "engine/json/outside_json.h"
 #include "engine/platform/assets_dir.h"
+#include "game/content/content_files.h"
 #include "game/content/json_pieces.h"
 #include "game/content/json_reader.h"
 
@@ -1277,11 +1278,9 @@ ScreenLibrary::DecodedFiles ScreenLibrary::ReadDirectory(const std::filesystem::
     decoded.folder = directory.string();
     std::vector<ScreenFile>& files = decoded.files;
     for (const auto& path : paths) {
-        std::ifstream in(path);
-        if (!in) throw LevelContentError({{path.string(), "/", "cannot be read"}});
-        std::stringstream text;
-        text << in.rdbuf();
-        files.push_back({path.string(), text.str()});
+        std::optional<std::string> text = ReadKeptOrFile(path);
+        if (!text) throw LevelContentError({{path.string(), "/", "cannot be read"}});
+        files.push_back({path.string(), std::move(*text)});
     }
     decodeScreenFilesSideBySide(decoded);
     return decoded;
@@ -1306,6 +1305,13 @@ void ScreenLibrary::require(const std::vector<std::string_view>& names) const {
             missing.push_back({folder_.empty() ? "assets/ui" : folder_, "/screens",
                                "no file describes the screen \"" + std::string(name) + "\", which the game shows"});
     if (!missing.empty()) throw LevelContentError(std::move(missing));
+}
+
+ScreenLibrary ScreenLibrary::FromChecked(std::map<std::string, WidgetSpec, std::less<>> screens, std::string folder) {
+    ScreenLibrary library;
+    library.screens_ = std::move(screens);
+    library.folder_ = std::move(folder);
+    return library;
 }
 
 std::vector<std::string> ScreenLibrary::screenNames() const {

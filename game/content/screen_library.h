@@ -54,6 +54,10 @@ public:
     void require(const std::vector<std::string_view>& names) const;
     std::vector<std::string> screenNames() const;
 
+    // Every screen by name, as checked; and a library of screens checked before.
+    const std::map<std::string, WidgetSpec, std::less<>>& screens() const { return screens_; }
+    static ScreenLibrary FromChecked(std::map<std::string, WidgetSpec, std::less<>> screens, std::string folder);
+
 private:
     std::map<std::string, WidgetSpec, std::less<>> screens_;
     std::string folder_;

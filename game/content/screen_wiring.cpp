@@ -145,18 +145,28 @@ ScreenScan ScanScreens(const engine::World& world) {
     ScreenScan scan;
     scan.structureVersion = world.structureVersion();
     // By type first (a pointer is quicker to hash than a name), remembering which came first.
+    // Components of one reflected type are of one class, so whether they are wirings or
+    // buttons is asked once a type, not once a component.
     struct First {
         engine::Component* component;
         std::size_t order;
+        bool wiring;
+        bool button;
     };
     std::unordered_map<const engine::TypeInfo*, First> byType;
     std::size_t order = 0;
     world.ForEachObject([&](engine::GameObject& o) {
         for (const auto& c : o.components()) {
             if (c->pendingDestroy()) continue;
-            byType.try_emplace(&c->typeInfo(), First{c.get(), order++});
-            if (auto* wiring = c->as<ScreenWiring>()) scan.wirings.push_back(wiring);
-            if (auto* button = c->as<engine::ui::Button>()) scan.buttons.push_back(button);
+            engine::Component* component = c.get();
+            auto [it, added] = byType.try_emplace(&component->typeInfo(), First{component, order, false, false});
+            if (added) {
+                ++order;
+                it->second.wiring = component->as<ScreenWiring>() != nullptr;
+                it->second.button = component->as<engine::ui::Button>() != nullptr;
+            }
+            if (it->second.wiring) scan.wirings.push_back(static_cast<ScreenWiring*>(component));
+            if (it->second.button) scan.buttons.push_back(static_cast<engine::ui::Button*>(component));
         }
     });
     std::unordered_map<std::string_view, std::size_t> orderOf;

@@ -3,8 +3,12 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 #include "engine/automation/driver.h"
+#include "engine/platform/assets_dir.h"
+#include "game/content/content_files.h"
+#include "game/content/content_verdict.h"
 #include "engine/log/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
@@ -26,6 +30,9 @@
 #include "game/scenes/screen_types.h"
 
 namespace {
+
+// On another thread, or (none to spare) on the one that waits for the result.
+constexpr auto kContentCheckLaunch = std::launch::async | std::launch::deferred;
 
 using Builder = void (*)(engine::Engine&, const SceneSettings&);
 
@@ -50,8 +57,54 @@ void addDriverCommands(engine::Engine& engine) {
 
 }  // namespace
 
-// On another thread, or (none to spare) on the one that waits for the result.
-constexpr auto kContentCheckLaunch = std::launch::async | std::launch::deferred;
+
+namespace {
+
+std::shared_ptr<const SceneSettings> settingsWithScreens(game::content::CheckedScreens screens) {
+    auto settings = std::make_shared<SceneSettings>(SceneSettings::LoadFile(SceneSettings::DefaultPath()));
+    settings->screens = std::make_shared<const game::content::ScreenLibrary>(game::content::ScreenLibrary::FromChecked(
+        std::move(screens), game::content::ScreenLibrary::DefaultDirectory().string()));
+    return settings;
+}
+
+}  // namespace
+
+ContentChecks ContentChecks::Start(const std::filesystem::path& dataDir) {
+    namespace content = game::content;
+    ContentChecks checks;
+    checks.verdictFile_ = content::VerdictPath(dataDir);
+    const std::uint64_t program = content::ProgramFingerprint();
+    std::error_code ec;
+    if (!std::filesystem::exists(checks.verdictFile_, ec)) {
+        // A first start: nothing to recall, so the checks start at once, on the bytes read now.
+        content::ContentSet set = content::ReadContentSet(engine::AssetsDir());
+        checks.key_ = {program, set.fingerprint};
+        content::KeepContentForLaterReads(std::move(set));
+        checks.fullChecks_ = std::make_unique<ContentChecks>(Start());
+        return checks;
+    }
+    std::promise<content::VerdictKey> fingerprinted;
+    // The last verdict is read and decoded while the content it may be about is fingerprinted.
+    checks.recalled_ = std::async(kContentCheckLaunch, [file = checks.verdictFile_, program,
+                                                        key = fingerprinted.get_future()]() mutable
+                                  -> std::shared_ptr<const SceneSettings> {
+        // The screen builders need the component table either way.
+        ScreenComponentTypes();
+        std::optional<content::RecalledVerdict> verdict = content::RecallVerdictOf(file, program);
+        const content::VerdictKey content = key.get();
+        if (!verdict || !content.usable() || verdict->content != content.content) return nullptr;
+        std::shared_ptr<const SceneSettings> settings = settingsWithScreens(std::move(verdict->screens));
+        // The menu shows them as it starts.
+        game::play::BallSkins::Default();
+        return settings;
+    });
+    content::ContentSet set = content::ReadContentSet(engine::AssetsDir());
+    checks.key_ = {program, set.fingerprint};
+    // Every reader of these files from now on decodes the bytes the verdict is about.
+    content::KeepContentForLaterReads(std::move(set));
+    fingerprinted.set_value(checks.key_);
+    return checks;
+}
 
 ContentChecks ContentChecks::Start() {
     ContentChecks checks;
@@ -71,6 +124,16 @@ ContentChecks ContentChecks::Start() {
 std::shared_ptr<const SceneSettings> ContentChecks::finish() {
     // The faults come in the order of the checks run one after the other: screens, level lists,
     // then the rest.
+    if (recalled_.valid() || fullChecks_) {
+        if (std::shared_ptr<const SceneSettings> recalled = recalled_.valid() ? recalled_.get() : nullptr) {
+            fromVerdict_ = true;
+            return recalled;
+        }
+        std::shared_ptr<const SceneSettings> settings = fullChecks_ ? fullChecks_->finish() : Start().finish();
+        if (key_.usable() && settings->screens)
+            game::content::RememberVerdict(verdictFile_, key_, settings->screens->screens());
+        return settings;
+    }
     auto settings = screens_.get();
     catalogue_.get();
     levels_.get();

@@ -499,9 +499,7 @@ void BuildLevelPlay(engine::Engine& engine, const SceneSettings& settings, GameM
 }
 
 void RegisterLevelPlay(engine::Engine&) {
-    LevelBuilder::Library();
-    SceneryCatalogue::Default();
-    BallSkins::Default();
+    // The content is loaded by the start-up checks, or (their verdict remembered) when first used.
     GestureObject::RegisterStatics();
 }
 

@@ -15,7 +15,7 @@ void BuildMenuScene(engine::Engine& engine, const SceneSettings& settings) {
                           layout::kCameraVerticalFovDegrees, {0.27f, 0.62f, 0.98f, 1.0f});
     scene_objects::Light(engine);
     const bool returning = UI_Manager::instance.get() != nullptr;
-    persistent_ui::Ensure(engine, settings);
+    persistent_ui::EnsureWiredLater(engine, settings);
     scene_screens::BuildCanvas(engine, settings, scene_screens::kDailyRewardsCanvas);
     scene_screens::Finish(engine);
     // The menu's controller lives on the run-wide menu panel: its start steps run on every

@@ -114,6 +114,11 @@ engine::GameObject& Ensure(engine::Engine& engine, const SceneSettings& settings
     return root;
 }
 
+engine::GameObject& EnsureWiredLater(engine::Engine& engine, const SceneSettings& settings) {
+    if (UI_Manager* existing = UI_Manager::instance.get()) return *existing->gameObject();
+    return Builder(engine, settings).build();
+}
+
 engine::ui::Button* ButtonIn(const std::string& panel, const std::string& path) {
     engine::GameObject* root = UI_Manager::Find(panel);
     engine::GameObject* object = root ? root->FindChild(path) : nullptr;

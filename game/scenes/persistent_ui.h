@@ -29,6 +29,9 @@ inline constexpr const char* kLevelNumberText = "Level/Value";
 
 // Builds it unless it exists; returns its root.
 engine::GameObject& Ensure(engine::Engine& engine, const SceneSettings& settings);
+// The same without wiring a new one: for a scene builder that finishes its scene (one walk of
+// the world wires and checks everything, scene_screens::Finish) before anything runs.
+engine::GameObject& EnsureWiredLater(engine::Engine& engine, const SceneSettings& settings);
 
 // The component at a path below a registered panel; null when either is missing.
 engine::ui::Button* ButtonIn(const std::string& panel, const std::string& path);
