@@ -97,9 +97,54 @@ bool restingTriggerPair(const btCollisionObject& a, const btCollisionObject& b, 
     return restsForTriggerPair(a, steps) && restsForTriggerPair(b, steps);
 }
 
+namespace {
+
+const btBoxShape* boxTriggerShape(const btCollisionObject& o) {
+    if (o.hasContactResponse() || o.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return nullptr;
+    return static_cast<const btBoxShape*>(o.getCollisionShape());
+}
+
+// Inside the box without its rounded margin, so inside the trigger whatever Bullet makes of it.
+bool aabbInsideBox(const btBroadphaseProxy& proxy, const btCollisionObject& boxObject, const btBoxShape& box) {
+    const btVector3 half = box.getHalfExtentsWithoutMargin();
+    const btTransform toBox = boxObject.getWorldTransform().inverse();
+    const btVector3& lo = proxy.m_aabbMin;
+    const btVector3& hi = proxy.m_aabbMax;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z());
+        const btVector3 local = toBox(p);
+        if (btFabs(local.x()) > half.x() || btFabs(local.y()) > half.y() || btFabs(local.z()) > half.z()) return false;
+    }
+    return true;
+}
+
+bool manifoldTouches(const btPersistentManifold& m) {
+    for (int i = 0; i < m.getNumContacts(); ++i)
+        if (m.getContactPoint(i).getDistance() <= kTouchDistance) return true;
+    return false;
+}
+
+}  // namespace
+
+bool triggerStillHolds(const btBroadphasePair& pair, btManifoldArray& scratch) {
+    if (!pair.m_algorithm) return false;
+    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btBoxShape* boxA = boxTriggerShape(a);
+    const btBoxShape* boxB = boxA ? nullptr : boxTriggerShape(b);
+    if (!boxA && !boxB) return false;
+    const bool held = boxA ? aabbInsideBox(*pair.m_pProxy1, a, *boxA) : aabbInsideBox(*pair.m_pProxy0, b, *boxB);
+    if (!held) return false;
+    scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratch);
+    for (int i = 0; i < scratch.size(); ++i)
+        if (manifoldTouches(*scratch[i])) return true;
+    return false;
+}
+
 void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                          const btDispatcherInfo& info) {
-    const auto& d = static_cast<const ManifoldDispatcher&>(dispatcher);
+    auto& d = static_cast<ManifoldDispatcher&>(dispatcher);
     if (d.records && !d.records->riderGroups.empty()) {
         const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -113,6 +158,7 @@ void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDisp
         const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (restingTriggerPair(a, b, *d.steps)) return;
     }
+    if (triggerStillHolds(pair, d.pairManifolds)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

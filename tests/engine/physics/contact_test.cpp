@@ -355,6 +355,49 @@ TEST_P(RestingTrigger, HearsStaticsThatMoveAndKeepsWhatItHolds) {
 INSTANTIATE_TEST_SUITE_P(Contacts, RestingTrigger, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "kinematic" : "asleep"; });
 
+
+// A can that crosses a turned box trigger wholly inside it is held all the way across and
+// leaves it only once no part of it is inside any more, through a long side or a short one.
+TEST_F(PhysicsScene, ACanDeepInsideATurnedTriggerStaysInUntilItIsOut) {
+    const glm::vec3 zoneSize{3.0f, 1.0f, 1.4f};
+    const struct Case {
+        float turnDegrees;
+        glm::vec3 way;  // in the zone's own axes
+        bool lying;     // on its side, its axis along the way
+    } cases[] = {{0.0f, {1, 0, 0}, false}, {35.0f, {1, 0, 0}, false}, {35.0f, {1, 0, 0}, true},
+                 {90.0f, {0, 0, 1}, false}, {90.0f, {0, 0, -1}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnDegrees);
+        GameObject* zone = staticBox("zone", {0, 0, 0}, zoneSize);
+        zone->transform().setEulerAngles({0, c.turnDegrees, 0});
+        zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+        auto* log = zone->AddComponent<ContactLog>();
+        const glm::quat turn = zone->transform().rotation();
+        const glm::vec3 along = turn * c.way;
+        GameObject* tin = can("tin", along * -0.3f);
+        const glm::quat axisAlong = glm::quat(glm::vec3(0, 1, 0), c.way);
+        if (c.lying) tin->transform().setRotation(turn * axisAlong);
+        weightless(tin);
+        body(tin).setVelocity(along * 1.0f);
+        float exitedAt = -1.0f;
+        for (int i = 0; i < 150 && exitedAt < 0.0f; ++i) {
+            step();
+            if (log->triggerExits > 0) exitedAt = glm::dot(tin->transform().position(), along);
+        }
+        EXPECT_EQ(log->triggerEnters.size(), 1u);
+        EXPECT_EQ(log->triggerExits, 1);
+        // The can's far side leaves the zone at the zone's half size that way plus its own half
+        // width; Bullet lets go of the last contact a few steps later.
+        const float zoneHalf = glm::dot(glm::abs(c.way), zoneSize) / 2;
+        const float halfWidth = c.lying ? kCanHeight / 2 : kCanRadius;
+        EXPECT_GT(exitedAt, zoneHalf + halfWidth - 0.03f);
+        EXPECT_LT(exitedAt, zoneHalf + halfWidth + 0.15f);
+        world().DestroyImmediate(zone);
+        world().DestroyImmediate(tin);
+        step();
+    }
+}
+
 // A stack woken by a blow keeps its resting contacts: no exit and enter again for cans that
 // stayed put, and the pairs of the cans that fell end.
 TEST_F(PhysicsScene, AWokenStackKeepsTheContactsThatStillTouch) {
