@@ -224,6 +224,10 @@ bool restingTriggerPair(const btCollisionObject& a, const btCollisionObject& b, 
 // A box trigger that wholly holds the other side and touched it after the last look: it still
 // does, and its manifold stands as it is (Bullet would find the depth of a deep overlap).
 bool triggerStillHolds(const btBroadphasePair& pair, btManifoldArray& scratch);
+// Two shapes of which one is round (a sphere or an upright cylinder) and the other round or a
+// box, with no contact points, and further apart than Bullet keeps contacts at: the pair's
+// bounds overlap, but the costly closest-point search would find nothing.
+bool apartBeyondContact(const btBroadphasePair& pair, btManifoldArray& scratch);
 void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                          const btDispatcherInfo& info);
 
