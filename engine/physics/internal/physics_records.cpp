@@ -215,12 +215,13 @@ bool apartBeyondContact(const btBroadphasePair& pair, btManifoldArray& scratch) 
     RoundCore core;
     const bool aRound = roundCoreOf(a, core);
     if (!aRound && !roundCoreOf(b, core)) return false;
-    // Bullet makes and keeps a pair's points only closer than the smaller shape's reach.
-    const btScalar reach = gContactBreakingThreshold * btMin(a.getCollisionShape()->getAngularMotionDisc(),
-                                                             b.getCollisionShape()->getAngularMotionDisc());
-    const btScalar gap = reach + btScalar(0.01);
-    const bool clear = clearOf(core, aRound ? b : a, gap);
-    return clear && metAndEmpty(pair, scratch);
+    if (!metAndEmpty(pair, scratch)) return false;
+    // Bullet makes and keeps a pair's points only closer than the smaller shape's reach, a share
+    // of the sphere round the shape's bounds: for the round one at most root 3 times the sphere
+    // that holds its capsule.
+    const btScalar holdingRadius = (core.b - core.a).length() / 2 + core.radius;
+    const btScalar gap = gContactBreakingThreshold * btSqrt(btScalar(3)) * holdingRadius + btScalar(0.01);
+    return clearOf(core, aRound ? b : a, gap);
 }
 
 bool triggerStillHolds(const btBroadphasePair& pair, btManifoldArray& scratch) {
