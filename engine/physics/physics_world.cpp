@@ -82,6 +82,7 @@ std::size_t PhysicsWorld::bodyCount() const { return impl_->records.bodies.size(
 std::size_t PhysicsWorld::colliderCount() const { return impl_->records.colliders.size(); }
 std::size_t PhysicsWorld::touchingPairCount() const { return impl_->contacts.pairCount(); }
 long long PhysicsWorld::stepCount() const { return impl_->records.steps; }
+long long PhysicsWorld::awakeBodySteps() const { return impl_->records.awakeBodySteps; }
 
 PhysicsBookkeeping& PhysicsWorld::bookkeeping() { return impl_->bookkeeping; }
 

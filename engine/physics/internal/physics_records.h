@@ -301,6 +301,8 @@ struct PhysicsRecords {
     // Something was added, removed or rebuilt since contacts were last collected.
     bool structureChangedSinceContacts = false;
     long long steps = 0;
+    // Summed over the steps: the dynamic bodies Bullet simulated (awake ones).
+    long long awakeBodySteps = 0;
 
     // Rebuilt before the next step or query.
     void markDirty(ColliderSlot* s);

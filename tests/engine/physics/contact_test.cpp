@@ -23,6 +23,29 @@ TEST_F(PhysicsScene, BallDroppedOnATableComesToRestOnIt) {
     EXPECT_EQ(tableLog->calls, (std::vector<std::string>{"enter ball"}));
 }
 
+// The awake-body count grows by the dynamic bodies awake in each step: a falling ball until it
+// sleeps, never one put to sleep, a kinematic body or a static.
+TEST_F(PhysicsScene, AwakeBodyStepsCountOnlyTheAwakeDynamicBodies) {
+    staticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* resting = ball("resting", {2, 0.1f, 0});
+    body(resting).Sleep();
+    GameObject* carrier = staticBox("carrier", {-2, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    carrier->AddComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* falling = ball("falling", {0, 1.0f, 0});
+    const long long before = physics().awakeBodySteps();
+    step(10);
+    EXPECT_EQ(physics().awakeBodySteps() - before, 10);
+    step(300);
+    ASSERT_TRUE(body(falling).IsSleeping());
+    ASSERT_TRUE(body(resting).IsSleeping());
+    const long long asleep = physics().awakeBodySteps();
+    step(20);
+    EXPECT_EQ(physics().awakeBodySteps(), asleep);
+    body(resting).WakeUp();
+    step(3);
+    EXPECT_EQ(physics().awakeBodySteps() - asleep, 3);
+}
+
 TEST_F(PhysicsScene, CansStandStillOnAStand) {
     staticBox("stand", {0, 0.5f, 0}, {2.0f, 1.0f, 1.0f});
     std::vector<GameObject*> cans;
