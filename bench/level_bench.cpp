@@ -11,6 +11,7 @@
 
 #include "bot/level_bot.h"
 #include "engine/object/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/engine.h"
@@ -192,6 +193,8 @@ BENCHMARK(BM_IdleMenuSimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations
 void BM_BotTenFactoryLevels(benchmark::State& state) {
     LevelScene scene(1);
     int next = 1;
+    const engine::PhysicsWorld& physics = *engine::PhysicsWorld::of(scene.engine);
+    const long long stepsBefore = physics.stepCount(), awakeBefore = physics.awakeBodySteps();
     measureSpeed(
         state, scene.engine, [&] { scene.load(next); },
         [&] {
@@ -200,6 +203,9 @@ void BM_BotTenFactoryLevels(benchmark::State& state) {
             next = next % 10 + 1;
         });
     state.counters["target"] = 1000.0;
+    // What the simulation is asked to do: the awake bodies of an average step (loading included).
+    const long long steps = physics.stepCount() - stepsBefore;
+    state.counters["awake_bodies"] = steps > 0 ? static_cast<double>(physics.awakeBodySteps() - awakeBefore) / steps : 0.0;
 }
 BENCHMARK(BM_BotTenFactoryLevels)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -136,6 +136,7 @@ std::size_t PhysicsWorld::bodyCount() const { return impl_->records.bodies.size(
 std::size_t PhysicsWorld::colliderCount() const { return impl_->records.colliders.size(); }
 std::size_t PhysicsWorld::touchingPairCount() const { return impl_->contacts.pairCount(); }
 long long PhysicsWorld::stepCount() const { return stepsBeforeWorld_ + (impl_.made() ? impl_->records.steps : 0); }
+long long PhysicsWorld::awakeBodySteps() const { return impl_.made() ? impl_->records.awakeBodySteps : 0; }
 
 PhysicsBookkeeping& PhysicsWorld::bookkeeping() { return impl_->bookkeeping; }
 

@@ -53,6 +53,9 @@ public:
     std::size_t colliderCount() const;
     std::size_t touchingPairCount() const;
     long long stepCount() const;
+    // Dynamic bodies awake in each step, summed over every step so far: what the simulation
+    // costs grows with it.
+    long long awakeBodySteps() const;
 
     // Where Rigidbody and the colliders keep their records (engine/physics/internal).
     PhysicsBookkeeping& bookkeeping();

@@ -13,9 +13,6 @@ using namespace physics_detail;
 
 namespace {
 
-// A manifold point this close (or closer) counts as touching; the pair stays touching until
-// Bullet drops its last point, so resting contacts do not flicker between enter and exit.
-constexpr float kTouchDistance = 0.005f;
 constexpr std::size_t kMaxPointsPerManifold = MANIFOLD_CACHE_SIZE;
 
 bool keyLess(std::uint64_t alo, std::uint64_t ahi, std::uint64_t blo, std::uint64_t bhi) {

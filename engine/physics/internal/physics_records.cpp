@@ -97,9 +97,152 @@ bool restingTriggerPair(const btCollisionObject& a, const btCollisionObject& b, 
     return restsForTriggerPair(a, steps) && restsForTriggerPair(b, steps);
 }
 
+namespace {
+
+const btBoxShape* boxTriggerShape(const btCollisionObject& o) {
+    if (o.hasContactResponse() || o.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return nullptr;
+    return static_cast<const btBoxShape*>(o.getCollisionShape());
+}
+
+// Inside the box without its rounded margin, so inside the trigger whatever Bullet makes of it.
+bool aabbInsideBox(const btBroadphaseProxy& proxy, const btCollisionObject& boxObject, const btBoxShape& box) {
+    const btVector3 half = box.getHalfExtentsWithoutMargin();
+    const btTransform toBox = boxObject.getWorldTransform().inverse();
+    const btVector3& lo = proxy.m_aabbMin;
+    const btVector3& hi = proxy.m_aabbMax;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(), corner & 4 ? hi.z() : lo.z());
+        const btVector3 local = toBox(p);
+        if (btFabs(local.x()) > half.x() || btFabs(local.y()) > half.y() || btFabs(local.z()) > half.z()) return false;
+    }
+    return true;
+}
+
+bool manifoldTouches(const btPersistentManifold& m) {
+    for (int i = 0; i < m.getNumContacts(); ++i)
+        if (m.getContactPoint(i).getDistance() <= kTouchDistance) return true;
+    return false;
+}
+
+// A sphere, or a cylinder about its own y axis, as the capsule that holds it.
+struct RoundCore {
+    btVector3 a, b;
+    btScalar radius;
+};
+
+bool roundCoreOf(const btCollisionObject& o, RoundCore& out) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    const btTransform& t = o.getWorldTransform();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        out = {t.getOrigin(), t.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius()};
+        return true;
+    }
+    if (shape->getShapeType() != CYLINDER_SHAPE_PROXYTYPE) return false;
+    const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+    if (cylinder->getUpAxis() != 1) return false;
+    const btVector3 half = cylinder->getHalfExtentsWithMargin();
+    const btVector3 axis = t.getBasis().getColumn(1) * half.y();
+    out = {t.getOrigin() - axis, t.getOrigin() + axis, btMax(half.x(), half.z())};
+    return true;
+}
+
+// The shortest distance between the segments p0-p1 and q0-q1.
+btScalar segmentDistance(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length();
+    if (a <= SIMD_EPSILON) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= SIMD_EPSILON) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > SIMD_EPSILON ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length();
+}
+
+// Whether the capsule lies wholly beyond one of the box's faces by more than `gap`.
+bool capsuleClearOfBox(const RoundCore& c, const btCollisionObject& boxObject, const btBoxShape& box, btScalar gap) {
+    const btTransform toBox = boxObject.getWorldTransform().inverse();
+    const btVector3 a = toBox(c.a), b = toBox(c.b);
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    for (int i = 0; i < 3; ++i) {
+        const btScalar lo = btMin(a[i], b[i]) - c.radius, hi = btMax(a[i], b[i]) + c.radius;
+        if (lo > half[i] + gap || hi < -half[i] - gap) return true;
+    }
+    return false;
+}
+
+bool clearOf(const RoundCore& core, const btCollisionObject& other, btScalar gap) {
+    RoundCore second;
+    if (roundCoreOf(other, second))
+        return segmentDistance(core.a, core.b, second.a, second.b) > core.radius + second.radius + gap;
+    if (other.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        return capsuleClearOfBox(core, other, *static_cast<const btBoxShape*>(other.getCollisionShape()), gap);
+    return false;
+}
+
+// Bullet has looked at the pair before and kept no point: its manifold is made (a pair met for
+// the first time makes it, in Bullet's order, which the solver follows) and stays empty.
+bool metAndEmpty(const btBroadphasePair& pair, btManifoldArray& scratch) {
+    if (!pair.m_algorithm) return false;
+    scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratch);
+    if (scratch.size() == 0) return false;
+    for (int i = 0; i < scratch.size(); ++i)
+        if (scratch[i]->getNumContacts() > 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool apartBeyondContact(const btBroadphasePair& pair, btManifoldArray& scratch) {
+    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    RoundCore core;
+    const bool aRound = roundCoreOf(a, core);
+    if (!aRound && !roundCoreOf(b, core)) return false;
+    if (!metAndEmpty(pair, scratch)) return false;
+    // Bullet makes and keeps a pair's points only closer than the smaller shape's reach, a share
+    // of the sphere round the shape's bounds: for the round one at most root 3 times the sphere
+    // that holds its capsule.
+    const btScalar holdingRadius = (core.b - core.a).length() / 2 + core.radius;
+    const btScalar gap = gContactBreakingThreshold * btSqrt(btScalar(3)) * holdingRadius + btScalar(0.01);
+    return clearOf(core, aRound ? b : a, gap);
+}
+
+bool triggerStillHolds(const btBroadphasePair& pair, btManifoldArray& scratch) {
+    if (!pair.m_algorithm) return false;
+    const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btBoxShape* boxA = boxTriggerShape(a);
+    const btBoxShape* boxB = boxA ? nullptr : boxTriggerShape(b);
+    if (!boxA && !boxB) return false;
+    const bool held = boxA ? aabbInsideBox(*pair.m_pProxy1, a, *boxA) : aabbInsideBox(*pair.m_pProxy0, b, *boxB);
+    if (!held) return false;
+    scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratch);
+    for (int i = 0; i < scratch.size(); ++i)
+        if (manifoldTouches(*scratch[i])) return true;
+    return false;
+}
+
 void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                          const btDispatcherInfo& info) {
-    const auto& d = static_cast<const ManifoldDispatcher&>(dispatcher);
+    auto& d = static_cast<ManifoldDispatcher&>(dispatcher);
     if (d.records && !d.records->riderGroups.empty()) {
         const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -113,6 +256,8 @@ void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDisp
         const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (restingTriggerPair(a, b, *d.steps)) return;
     }
+    if (triggerStillHolds(pair, d.pairManifolds)) return;
+    if (apartBeyondContact(pair, d.pairManifolds)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -68,6 +68,10 @@ inline constexpr int kBodyTriggerMask =
 inline constexpr int kStaticTriggerMask = kDynamicGroup | kKinematicGroup | kBodyTriggerGroup | kQueryGroup;
 inline constexpr int kEveryGroup = -1;
 
+// A manifold point this close (or closer) counts as touching; the pair stays touching until
+// Bullet drops its last point, so resting contacts do not flicker between enter and exit.
+inline constexpr float kTouchDistance = 0.005f;
+
 inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -210,11 +214,20 @@ public:
     const long long* steps = nullptr;
     // For the bodies carried asleep.
     PhysicsRecords* records = nullptr;
+    // The manifolds of one pair, looked at in the near callback.
+    btManifoldArray pairManifolds;
 };
 
 // A trigger on a body that has not moved, with something that rests too: the pair's manifold
 // stays as it was found, and Bullet need not look again.
 bool restingTriggerPair(const btCollisionObject& a, const btCollisionObject& b, long long steps);
+// A box trigger that wholly holds the other side and touched it after the last look: it still
+// does, and its manifold stands as it is (Bullet would find the depth of a deep overlap).
+bool triggerStillHolds(const btBroadphasePair& pair, btManifoldArray& scratch);
+// Two shapes of which one is round (a sphere or an upright cylinder) and the other round or a
+// box, with no contact points, and further apart than Bullet keeps contacts at: the pair's
+// bounds overlap, but the costly closest-point search would find nothing.
+bool apartBeyondContact(const btBroadphasePair& pair, btManifoldArray& scratch);
 void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                          const btDispatcherInfo& info);
 
@@ -288,6 +301,8 @@ struct PhysicsRecords {
     // Something was added, removed or rebuilt since contacts were last collected.
     bool structureChangedSinceContacts = false;
     long long steps = 0;
+    // Summed over the steps: the dynamic bodies Bullet simulated (awake ones).
+    long long awakeBodySteps = 0;
 
     // Rebuilt before the next step or query.
     void markDirty(ColliderSlot* s);

@@ -279,6 +279,7 @@ void TransformSync::applyPendingAndDrag(float step) {
     for (int i = 0; i < moving.size(); ++i) {
         btRigidBody& body = *moving[i];
         if (!body.isActive() || body.isKinematicObject()) continue;
+        ++records_.awakeBodySteps;
         auto& b = *static_cast<BodySlot*>(body.getUserPointer());
         b.awakeForStep = thisStep;
         body.setUserIndex(stepMark(thisStep));

@@ -23,6 +23,29 @@ TEST_F(PhysicsScene, BallDroppedOnATableComesToRestOnIt) {
     EXPECT_EQ(tableLog->calls, (std::vector<std::string>{"enter ball"}));
 }
 
+// The awake-body count grows by the dynamic bodies awake in each step: a falling ball until it
+// sleeps, never one put to sleep, a kinematic body or a static.
+TEST_F(PhysicsScene, AwakeBodyStepsCountOnlyTheAwakeDynamicBodies) {
+    staticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* resting = ball("resting", {2, 0.1f, 0});
+    body(resting).Sleep();
+    GameObject* carrier = staticBox("carrier", {-2, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    carrier->AddComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* falling = ball("falling", {0, 1.0f, 0});
+    const long long before = physics().awakeBodySteps();
+    step(10);
+    EXPECT_EQ(physics().awakeBodySteps() - before, 10);
+    step(300);
+    ASSERT_TRUE(body(falling).IsSleeping());
+    ASSERT_TRUE(body(resting).IsSleeping());
+    const long long asleep = physics().awakeBodySteps();
+    step(20);
+    EXPECT_EQ(physics().awakeBodySteps(), asleep);
+    body(resting).WakeUp();
+    step(3);
+    EXPECT_EQ(physics().awakeBodySteps() - asleep, 3);
+}
+
 TEST_F(PhysicsScene, CansStandStillOnAStand) {
     staticBox("stand", {0, 0.5f, 0}, {2.0f, 1.0f, 1.0f});
     std::vector<GameObject*> cans;
@@ -300,6 +323,36 @@ TEST_F(PhysicsScene, ARolledBallComesToRest) {
     EXPECT_LT(b->transform().position().z, 15.0f);
 }
 
+// Rolled along the floor, a ball and a can on its side roll rather than slide, and their
+// rolling resistance brings them to rest about where Bullet's own rows of it, one set per
+// contact point, do.
+TEST_F(PhysicsScene, RolledRoundThingsComeToRestWhereTheirResistanceStopsThem) {
+    const struct Case {
+        const char* name;
+        bool ball;  // else a can lying across the way
+        float expectedMetres;
+    } cases[] = {
+        // From 2 m/s, sliding at first.
+        {"ball", true, 0.92f},
+        {"can", false, 1.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* floor = staticBox("floor", {0, -0.5f, 0}, {40, 1, 40});
+        GameObject* b = c.ball ? ball("ball", {0, 0.1f, 0}) : can("can", {0, kCanRadius, 0});
+        if (!c.ball) body(b).setRotation(glm::quat(glm::radians(glm::vec3(0, 0, 90))));
+        body(b).setVelocity({0, 0, 2});
+        step(20);
+        EXPECT_GT(glm::length(body(b).angularVelocity()), 5.0f) << "it rolls rather than slides";
+        step(500);
+        EXPECT_TRUE(body(b).IsSleeping());
+        EXPECT_NEAR(b->transform().position().z, c.expectedMetres, 0.35f * c.expectedMetres);
+        world().DestroyImmediate(floor);
+        world().DestroyImmediate(b);
+        step();
+    }
+}
+
 // A trigger carried by a kinematic body is always awake; what it passes over sleeps.
 TEST_F(PhysicsScene, ATriggerOnAMovingBodyMeetsAndLeavesASleepingBody) {
     staticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
@@ -354,6 +407,102 @@ TEST_P(RestingTrigger, HearsStaticsThatMoveAndKeepsWhatItHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Contacts, RestingTrigger, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "kinematic" : "asleep"; });
+
+
+// A can that crosses a turned box trigger wholly inside it is held all the way across and
+// leaves it only once no part of it is inside any more, through a long side or a short one.
+TEST_F(PhysicsScene, ACanDeepInsideATurnedTriggerStaysInUntilItIsOut) {
+    const glm::vec3 zoneSize{3.0f, 1.0f, 1.4f};
+    const struct Case {
+        float turnDegrees;
+        glm::vec3 way;  // in the zone's own axes
+        bool lying;     // on its side, its axis along the way
+    } cases[] = {{0.0f, {1, 0, 0}, false}, {35.0f, {1, 0, 0}, false}, {35.0f, {1, 0, 0}, true},
+                 {90.0f, {0, 0, 1}, false}, {90.0f, {0, 0, -1}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnDegrees);
+        GameObject* zone = staticBox("zone", {0, 0, 0}, zoneSize);
+        zone->transform().setEulerAngles({0, c.turnDegrees, 0});
+        zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+        auto* log = zone->AddComponent<ContactLog>();
+        const glm::quat turn = zone->transform().rotation();
+        const glm::vec3 along = turn * c.way;
+        GameObject* tin = can("tin", along * -0.3f);
+        const glm::quat axisAlong = glm::quat(glm::vec3(0, 1, 0), c.way);
+        if (c.lying) tin->transform().setRotation(turn * axisAlong);
+        weightless(tin);
+        body(tin).setVelocity(along * 1.0f);
+        float exitedAt = -1.0f;
+        for (int i = 0; i < 150 && exitedAt < 0.0f; ++i) {
+            step();
+            if (log->triggerExits > 0) exitedAt = glm::dot(tin->transform().position(), along);
+        }
+        EXPECT_EQ(log->triggerEnters.size(), 1u);
+        EXPECT_EQ(log->triggerExits, 1);
+        // The can's far side leaves the zone at the zone's half size that way plus its own half
+        // width; Bullet lets go of the last contact a few steps later.
+        const float zoneHalf = glm::dot(glm::abs(c.way), zoneSize) / 2;
+        const float halfWidth = c.lying ? kCanHeight / 2 : kCanRadius;
+        EXPECT_GT(exitedAt, zoneHalf + halfWidth - 0.03f);
+        EXPECT_LT(exitedAt, zoneHalf + halfWidth + 0.15f);
+        world().DestroyImmediate(zone);
+        world().DestroyImmediate(tin);
+        step();
+    }
+}
+
+// Round bodies near other shapes, their bounds overlapping but apart, are told of the touch
+// the step they meet, whichever way the shapes are turned.
+TEST_F(PhysicsScene, NearButApartShapesMeetOnTime) {
+    const struct Case {
+        const char* name;
+        bool ballMoves;       // else a can
+        glm::vec3 canTurn;    // degrees
+        bool otherIsCan;      // else a box
+        float otherYaw;       // degrees
+        float halfWidths;     // of both along the way, in metres
+        glm::vec3 boxSize{1.0f};
+    } cases[] = {
+        {"ball to box", true, {0, 0, 0}, false, 0.0f, 0.1f + 0.5f},
+        {"standing can to can", false, {0, 0, 0}, true, 0.0f, 2 * kCanRadius},
+        {"lying can to turned box", false, {0, 0, 90}, false, 30.0f, kCanHeight / 2 + 0.5f},
+        {"ball to lying can", true, {0, 0, 0}, true, 0.0f, 0.1f + kCanRadius},
+        {"standing can to the end of a turned beam", false, {0, 0, 0}, false, 90.0f, 1.0f + kCanRadius, {2, 0.4f, 0.4f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::quat yaw(glm::radians(glm::vec3(0, c.otherYaw, 0)));
+        const glm::vec3 way = yaw * glm::vec3(-1, 0, 0);
+        GameObject* other = c.otherIsCan ? can("other", {0, 2, 0}) : staticBox("other", {0, 2, 0}, c.boxSize);
+        if (c.otherIsCan) {
+            weightless(other);
+            // Lying across the way, so the ball meets its round side.
+            if (c.ballMoves) body(other).setRotation(glm::quat(glm::radians(glm::vec3(90, 0, 0))));
+        } else {
+            other->transform().setRotation(yaw);
+        }
+        // Their bounds overlap (Bullet pads them by a few centimetres), the shapes do not touch.
+        const glm::vec3 start = glm::vec3(0, 2, 0) - way * (c.halfWidths + 0.03f);
+        GameObject* mover = c.ballMoves ? ball("mover", start) : can("mover", start);
+        weightless(mover);
+        body(mover).setRotation(yaw * glm::quat(glm::radians(c.canTurn)));
+        auto* log = mover->AddComponent<ContactLog>();
+        step(20);
+        ASSERT_TRUE(log->enters.empty());
+        body(mover).setVelocity(way * 0.1f);
+        float gapAtTouch = 1.0f;
+        for (int i = 0; i < 100 && log->enters.empty(); ++i) {
+            step();
+            if (!log->enters.empty())
+                gapAtTouch = glm::dot(mover->transform().position() - other->transform().position(), -way) - c.halfWidths;
+        }
+        ASSERT_EQ(log->enters.size(), 1u);
+        EXPECT_NEAR(gapAtTouch, 0.0f, 0.007f);
+        world().DestroyImmediate(other);
+        world().DestroyImmediate(mover);
+        step();
+    }
+}
 
 // A stack woken by a blow keeps its resting contacts: no exit and enter again for cans that
 // stayed put, and the pairs of the cans that fell end.
