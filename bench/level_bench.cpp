@@ -152,6 +152,9 @@ void BM_IdleLevelSimulationSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleLevelSimulationSpeed)->Arg(1)->Arg(15)->Arg(21)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Stands that carry resting cans: two sliders, and a turntable.
+BENCHMARK(BM_IdleLevelSimulationSpeed)->Arg(22)->Arg(17)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Every factory level standing idle: the slowest one is what the floor holds.
 void BM_IdleSlowestFactoryLevel(benchmark::State& state) {
     LevelScene scene(0);

@@ -62,16 +62,18 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    head_ = 0;
+    live_ = 0;
+    viewCurrent_ = false;
+}
 
 void ParticleSystem::Emit(int count) {
-    const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
+    const int room = std::max(0, maxParticles - static_cast<int>(live_));
     count = std::min(count, room);
     if (count <= 0) return;
-    // Grown by doubling: a system that emits every frame would otherwise reallocate on each emit.
-    const std::size_t needed = particles_.size() + static_cast<std::size_t>(count);
-    if (needed > particles_.capacity()) particles_.reserve(std::max(needed, 2 * particles_.capacity()));
     for (int i = 0; i < count; ++i) emitOne();
+    viewCurrent_ = false;
 }
 
 void ParticleSystem::emitOne() {
@@ -93,32 +95,69 @@ void ParticleSystem::emitOne() {
         offset = tr.TransformDirection(local * (radius * r));
         direction = tr.TransformDirection(glm::vec3(local.x * std::sin(tilt), std::cos(tilt), local.z * std::sin(tilt)));
     }
-    Particle p;
-    p.position = tr.position() + offset;
-    p.velocity = direction * jitter(startSpeed, speedJitter);
-    p.colour = startColor;
-    p.size = jitter(startSize, sizeJitter);
-    p.lifetime = std::max(1e-3f, jitter(startLifetime, lifetimeJitter));
-    p.rotation = random01() * glm::two_pi<float>();
-    particles_.push_back(p);
+    Launch l;
+    l.position = tr.position() + offset;
+    l.velocity = direction * jitter(startSpeed, speedJitter);
+    l.size = jitter(startSize, sizeJitter);
+    l.lifetime = std::max(1e-3f, jitter(startLifetime, lifetimeJitter));
+    l.rotation = random01() * glm::two_pi<float>();
+    l.born = age_;
+    l.dies = age_ + l.lifetime;
+    insertByEnd(l);
+}
+
+void ParticleSystem::insertByEnd(const Launch& l) {
+    if (live_ == ring_.size()) {
+        // Grown by doubling, unrolled so the oldest sits at the front again.
+        std::vector<Launch> grown(std::max<std::size_t>(16, 2 * ring_.size()));
+        for (std::size_t i = 0; i < live_; ++i) grown[i] = at(i);
+        ring_.swap(grown);
+        head_ = 0;
+    }
+    // Particles of one lifetime arrive in order; a shorter-lived one moves up past the few
+    // that outlast it.
+    std::size_t i = live_++;
+    while (i > 0 && at(i - 1).dies > l.dies) {
+        at(i) = at(i - 1);
+        --i;
+    }
+    at(i) = l;
+}
+
+void ParticleSystem::retireExpired() {
+    while (live_ > 0 && at(0).dies <= age_) {
+        head_ = (head_ + 1) & (ring_.size() - 1);
+        --live_;
+        viewCurrent_ = false;
+    }
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+    if (viewCurrent_) return view_;
+    view_.resize(live_);
+    const glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+    for (std::size_t i = 0; i < live_; ++i) {
+        const Launch& l = at(i);
+        const float age = static_cast<float>(age_ - l.born);
+        Particle& p = view_[i];
+        p.position = l.position + l.velocity * age + gravity * (0.5f * age * age);
+        p.velocity = l.velocity + gravity * age;
+        p.colour = glm::mix(startColor, endColor, age / l.lifetime);
+        p.size = l.size;
+        p.age = age;
+        p.lifetime = l.lifetime;
+        p.rotation = l.rotation;
+    }
+    viewCurrent_ = true;
+    return view_;
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0.0f) return;
-    const glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
-    for (std::size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
-        p.colour = glm::mix(startColor, endColor, p.age / p.lifetime);
-        ++i;
-    }
+    age_ += dt;
+    // Everything out has moved on.
+    if (live_ > 0) viewCurrent_ = false;
+    retireExpired();
     if (!playing_) return;
     float left = dt;
     for (int cycles = 0; left > 0.0f && playing_ && cycles < 16; ++cycles) {

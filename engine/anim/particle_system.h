@@ -2,6 +2,9 @@
 // A CPU particle effect: emits from a sphere or cone at the object's position, moves particles
 // under gravity and ages them; the renderer draws the live list as camera-facing quads.
 // Particles live in world space, so moving the object does not drag the ones already out.
+// A particle's flight follows from how it started, so a frame only emits and retires particles;
+// where they are is worked out when someone asks (the renderer), not every frame headless.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -71,11 +74,12 @@ public:
     // Playing: the emission cycle runs. Alive: playing, or particles still out.
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return playing_; }
-    bool isAlive() const { return playing_ || !particles_.empty(); }
+    bool isAlive() const { return playing_ || live_ > 0; }
     bool isPaused() const { return paused_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(live_); }
     float time() const { return cycleTime_; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    // The live particles as they are now, soonest to go first.
+    const std::vector<Particle>& particles() const;
 
     // Seeds this effect's own randomness (the game's random stream is never touched).
     void setSeed(std::uint64_t seed) { rng_ = seed ? seed : 1; }
@@ -87,11 +91,34 @@ public:
     static void reflect(Reflector<ParticleSystem>& r);
 
 private:
+    // How a particle set out: enough to place it at any later age.
+    struct Launch {
+        glm::vec3 position{0.0f};
+        glm::vec3 velocity{0.0f};
+        float size = 0.1f;
+        float lifetime = 1.0f;
+        float rotation = 0.0f;
+        double born = 0.0;
+        double dies = 0.0;
+    };
+
     void emitOne();
     float random01();
     float jitter(float value, float fraction);
+    void retireExpired();
+    void insertByEnd(const Launch& l);
+    Launch& at(std::size_t i) { return ring_[(head_ + i) & (ring_.size() - 1)]; }
+    const Launch& at(std::size_t i) const { return ring_[(head_ + i) & (ring_.size() - 1)]; }
 
-    std::vector<Particle> particles_;
+    // Live particles in a ring ordered by when they go: the oldest leave from the front. Its
+    // size is a power of two and only grows, so a steady effect allocates nothing.
+    std::vector<Launch> ring_;
+    std::size_t head_ = 0;
+    std::size_t live_ = 0;
+    double age_ = 0.0;  // the effect's own clock: every second it has simulated
+    // The particles as last worked out, and whether they still hold.
+    mutable std::vector<Particle> view_;
+    mutable bool viewCurrent_ = false;
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f;
     bool playing_ = false;

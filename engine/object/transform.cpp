@@ -92,11 +92,20 @@ glm::vec3 Transform::lossyScale() const {
     return localScale_;
 }
 
+// A root that only offsets what is under it (a level's root): its matrix, and the matrix's
+// inverse, add or take away the offset and nothing else, to the last bit. Every body under it
+// goes through here each physics step.
+bool Transform::isOffsetOnlyRoot() const {
+    return localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == glm::vec3(1.0f) && !parent();
+}
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    if (isOffsetOnlyRoot()) return localPosition_ + local;
     return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    if (isOffsetOnlyRoot()) return world - localPosition_;
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 

@@ -68,6 +68,8 @@ public:
     static glm::vec3 quatToEuler(const glm::quat& q);
 
 private:
+    bool isOffsetOnlyRoot() const;
+
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

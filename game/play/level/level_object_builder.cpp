@@ -34,6 +34,7 @@
 #include "game/play/obstacles/object_auto_destroy.h"
 #include "game/play/obstacles/parachute_spawner.h"
 #include "game/play/obstacles/rest_after_settling.h"
+#include "game/play/obstacles/rest_on_landing.h"
 #include "game/play/obstacles/rot_script.h"
 #include "game/play/obstacles/rotate_around_custom.h"
 #include "game/play/obstacles/rotator.h"
@@ -284,6 +285,7 @@ private:
             auto* body = object.AddComponent<engine::Rigidbody>();
             body->setMass(massOf(item));
             if (content::isDynamic(item) && !item.mover) object.AddComponent<RestAfterSettling>();
+            else object.AddComponent<RestOnLanding>();
             return;
         }
         // Moved by a mover, or a target that must report touches: a body that pushes and is

@@ -8,6 +8,7 @@
 
 void GravityCustom::OnEnable() {
     rigidbody = GetComponent<engine::Rigidbody>();
+    physics_ = engine::PhysicsWorld::of(engine());
     Invoke("Des", kLifeSeconds, [this] { Des(); });
     if (check) Invoke("Stop", engine().random().Range(kStopAfterMin, kStopAfterMax), [this] { Stop(); });
 }
@@ -20,8 +21,7 @@ void GravityCustom::FixedUpdate() {
         rigidbody->setOwnPull(glm::vec3(0.0f));
         return;
     }
-    const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(engine());
-    const glm::vec3 gravity = physics ? physics->gravity() : glm::vec3(0.0f, engine::PhysicsWorld::kDefaultGravityY, 0.0f);
+    const glm::vec3 gravity = physics_ ? physics_->gravity() : glm::vec3(0.0f, engine::PhysicsWorld::kDefaultGravityY, 0.0f);
     // The force g * m * m * speed, given as the pull it makes (g * m * speed): a crate that
     // landed can rest.
     rigidbody->setOwnPull(gravity * rigidbody->mass() * speed);

@@ -5,6 +5,10 @@
 #include "engine/object/component.h"
 #include "engine/physics/rigidbody.h"
 
+namespace engine {
+class PhysicsWorld;
+}
+
 class GravityCustom : public engine::Component {
     TT_COMPONENT(GravityCustom)
 public:
@@ -25,4 +29,8 @@ public:
     void Des();
 
     static void reflect(engine::Reflector<GravityCustom>& r);
+
+private:
+    // The engine's physics, found once: looking it up costs more than the step's own work.
+    const engine::PhysicsWorld* physics_ = nullptr;
 };

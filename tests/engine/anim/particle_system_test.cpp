@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/anim/animation_module.h"
 #include "engine/anim/particle_system.h"
 #include "engine/object/game_object.h"
@@ -116,4 +119,46 @@ TEST(ParticleSystemTest, ConeSpraysWithinItsAngleAlongTheObjectsUp) {
         const glm::vec3 dir = glm::normalize(p.velocity);
         EXPECT_GE(dir.x, std::cos(glm::radians(30.0f)) - 1e-3f);
     }
+}
+
+TEST(ParticleSystemTest, EachParticleLeavesWhenItsOwnLifeEnds) {
+    // Lifetimes spread wide, and more particles than the first store holds: the ones that go
+    // first must not hold back or take along the ones that stay.
+    Engine engine;
+    ParticleSystem& ps = makeEffect(engine, {1.0f, false, 0.0f, 150, 1.0f});
+    ps.lifetimeJitter = 0.9f;
+    ps.Play();
+    engine.StepFrames(1);
+    ASSERT_EQ(ps.particleCount(), 150);
+    std::vector<float> lifetimes;
+    for (const Particle& p : ps.particles()) lifetimes.push_back(p.lifetime);
+    for (int frame = 1; frame <= 120; ++frame) {
+        engine.StepFrames(1);
+        const float age = static_cast<float>(frame) / 60.0f;
+        const auto staying = std::count_if(lifetimes.begin(), lifetimes.end(), [&](float l) { return l > age + 1e-4f; });
+        const auto going = std::count_if(lifetimes.begin(), lifetimes.end(), [&](float l) { return l > age - 1e-4f; });
+        ASSERT_GE(ps.particleCount(), staying) << "after " << frame << " frames";
+        ASSERT_LE(ps.particleCount(), going) << "after " << frame << " frames";
+        for (const Particle& p : ps.particles()) ASSERT_LT(p.age, p.lifetime);
+    }
+    EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST(ParticleSystemTest, ParticlesAskedForLateAreWhereTheirFlightHasTakenThem) {
+    Engine engine;
+    ParticleSystem& ps = makeEffect(engine, {1.0f, false, 0.0f, 1, 5.0f});
+    ps.radius = 0.0f;
+    ps.startSpeed = 4.0f;  // straight up along the object's up
+    ps.shape = ParticleSystem::Shape::Cone;
+    ps.angle = 0.0f;
+    ps.gravityModifier = 1.0f;
+    ps.Play();
+    engine.StepFrames(1);
+    engine.StepFrames(30);  // not looked at in between
+    ASSERT_EQ(ps.particleCount(), 1);
+    const Particle& p = ps.particles()[0];
+    const float t = 0.5f;
+    EXPECT_NEAR(p.position.y, 4.0f * t - 0.5f * 9.81f * t * t, 0.05f);
+    EXPECT_NEAR(p.velocity.y, 4.0f - 9.81f * t, 0.05f);
+    EXPECT_NEAR(p.age, t, 1e-3f);
 }

@@ -349,6 +349,39 @@ TEST(TransformTest, EulerRoundTrips) {
     }
 }
 
+// Whatever the parent, a child's world point is the one its parent's matrix gives, to the last
+// bit: the physics mirrors poses through these every step, and a run must replay exactly.
+TEST(TransformTest, PointsThroughAParentAreExactlyWhatItsMatrixGives) {
+    struct Case {
+        const char* name;
+        glm::vec3 offset, euler, scale;
+        bool underTurnedRoot;
+    } cases[] = {
+        {"a root that only offsets", {0.0f, 0.5f, 5.0f}, {0, 0, 0}, {1, 1, 1}, false},
+        {"a turned root", {1.0f, 2.0f, 3.0f}, {0, 37, 0}, {1, 1, 1}, false},
+        {"a scaled root", {-4.0f, 0.25f, 9.0f}, {0, 0, 0}, {2, 0.5f, 1}, false},
+        {"an offset under a turned root", {0.3f, -1.0f, 2.0f}, {0, 0, 0}, {1, 1, 1}, true},
+    };
+    const glm::vec3 points[] = {{0.125f, 1.05f, 0.0f}, {-0.375f, 1.75f, 0.9f}, {123.456f, -7.89f, 1e-3f}};
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject* root = engine.world().CreateObject("root");
+        root->transform().setLocalEulerAngles({10, 20, 30});
+        GameObject* parent = engine.world().CreateObject("parent", c.underTurnedRoot ? root : nullptr);
+        parent->transform().setLocalPosition(c.offset);
+        parent->transform().setLocalEulerAngles(c.euler);
+        parent->transform().setLocalScale(c.scale);
+        GameObject* child = engine.world().CreateObject("child", parent);
+        const glm::mat4 m = parent->transform().localToWorld();
+        for (const glm::vec3& p : points) {
+            child->transform().setLocalPosition(p);
+            EXPECT_EQ(child->transform().position(), glm::vec3(m * glm::vec4(p, 1.0f))) << c.name;
+            child->transform().setPosition(p);
+            EXPECT_EQ(child->transform().localPosition(), glm::vec3(glm::inverse(m) * glm::vec4(p, 1.0f))) << c.name;
+        }
+    }
+}
+
 // Components waiting on hidden objects start once, when first active, in the order they were
 // added (not the order they were shown in), whichever way they became startable.
 TEST_F(LifecycleTest, WaitingComponentsStartOnceInTheOrderTheyWereAdded) {

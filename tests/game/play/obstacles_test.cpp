@@ -2,6 +2,8 @@
 // (and the level scene for the boss's win).
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/anim/animator.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
@@ -10,6 +12,7 @@
 #include "game/play/obstacles/gravity_custom.h"
 #include "game/play/obstacles/parachute_spawner.h"
 #include "game/play/obstacles/rag_doll_controller.h"
+#include "game/play/obstacles/rest_on_landing.h"
 #include "level_scene_fixture.h"
 
 namespace {
@@ -85,6 +88,72 @@ TEST(GravityCustom, WithoutCheckItGoesAfterFifteenSecondsWithCheckItFreezesAndSt
         }
         engine.StepSeconds(10.0);
         EXPECT_EQ(!ref, c.goneAt16) << c.check;
+    }
+}
+
+// A parachute crate as the levels drop them: a light box under its own weak pull.
+engine::Rigidbody* dropCrate(engine::Engine& e, glm::vec3 at, bool restsOnLanding) {
+    engine::GameObject* crate = e.world().CreateObject("crate");
+    crate->SetActive(false);
+    crate->transform().setPosition(at);
+    crate->AddComponent<engine::BoxCollider>(glm::vec3(0.45f, 0.55f, 0.45f));
+    auto* body = crate->AddComponent<engine::Rigidbody>();
+    body->setMass(0.2f);
+    crate->AddComponent<GravityCustom>()->speed = 0.31f;
+    if (restsOnLanding) crate->AddComponent<RestOnLanding>();
+    crate->SetActive(true);
+    return body;
+}
+
+struct Landing {
+    double asleepAfter = -1.0;  // s from the drop until the dropped crate and what it hit sleep
+    float heightAsleep = 0.0f;  // of the dropped crate, when it first slept
+    glm::vec3 dropped{0.0f}, below{0.0f};  // where both rest in the end
+};
+
+// One crate dropped from 2.9 m, as high as the levels drop them, onto the floor, or onto a crate already asleep there.
+Landing landCrate(bool onCrate, bool restsOnLanding) {
+    engine::Engine engine;
+    engine::GameObject* floor = point(engine, "floor", {0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>(glm::vec3(6, 1, 6));
+    engine::Rigidbody* below = onCrate ? dropCrate(engine, {0, 0.275f, 0}, restsOnLanding) : nullptr;
+    if (below) {
+        engine.StepSeconds(1.5);
+        EXPECT_TRUE(below->IsSleeping());
+    }
+    const float top = onCrate ? 0.825f : 0.275f;
+    engine::Rigidbody* dropped = dropCrate(engine, {0.02f, top + 2.9f, 0}, restsOnLanding);
+    engine.StepFrames(1);
+    Landing out;
+    const double start = engine.clock().time();
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        engine.StepFrames(1);
+        const bool asleep = dropped->IsSleeping() && (!below || below->IsSleeping());
+        if (asleep && out.asleepAfter < 0.0) {
+            out.asleepAfter = engine.clock().time() - start;
+            out.heightAsleep = dropped->position().y;
+        }
+    }
+    out.dropped = dropped->position();
+    if (below) out.below = below->position();
+    EXPECT_TRUE(dropped->IsSleeping());
+    return out;
+}
+
+TEST(RestOnLanding, ALandedCrateSleepsOnceStillAndRestsWhereItWouldHave) {
+    for (const bool onCrate : {false, true}) {
+        SCOPED_TRACE(onCrate ? "on a crate" : "on the floor");
+        const Landing alone = landCrate(onCrate, false);
+        const Landing resting = landCrate(onCrate, true);
+        ASSERT_GT(alone.asleepAfter, 0.0);
+        ASSERT_GT(resting.asleepAfter, 0.0);
+        // Falling 2.9 m under the weak pull takes about 3 s; it sleeps soon after it stops,
+        // and never at the top of its hop.
+        EXPECT_LT(resting.asleepAfter, alone.asleepAfter - 0.15);
+        const float restHeight = onCrate ? 0.825f : 0.275f;
+        EXPECT_NEAR(resting.heightAsleep, restHeight, 0.0015f);
+        EXPECT_NEAR(glm::distance(resting.dropped, alone.dropped), 0.0f, 0.0015f);
+        EXPECT_NEAR(glm::distance(resting.below, alone.below), 0.0f, 0.0015f);
     }
 }
 
