@@ -18,6 +18,7 @@ int StoreProfile(const std::uint8_t* data, std::size_t size);
 int RemoteConfig(const std::uint8_t* data, std::size_t size);
 int ServiceProfile(const std::uint8_t* data, std::size_t size);
 int CommandLineArgs(const std::uint8_t* data, std::size_t size);
+int ScreenRecord(const std::uint8_t* data, std::size_t size);
 
 struct NamedTarget {
     const char* name;  // also the corpus folder's name
@@ -28,7 +29,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"driver_line", DriverLine},       {"level_file", LevelFile}, {"content_file", ContentFile},
     {"device_profile", DeviceProfile}, {"ads_profile", AdsProfile}, {"pref_values", PrefValues},
     {"store_profile", StoreProfile},   {"remote_config", RemoteConfig}, {"service_profile", ServiceProfile},
-    {"command_line", CommandLineArgs},
+    {"command_line", CommandLineArgs}, {"screen_record", ScreenRecord},
 };
 
 }  // namespace fuzz

@@ -16,8 +16,8 @@ namespace game::content {
 namespace {
 
 constexpr char kVerdictMagic[8] = {'T', 'T', 'V', 'E', 'R', 'D', '0', '1'};
-// Far above what the screens take; a bigger file is not ours.
-constexpr std::uint64_t kMaxVerdictBytes = 64ull << 20;
+// Far above what the screens take (about 0.35 MB); a bigger file is not ours.
+constexpr std::uint64_t kMaxVerdictBytes = 8ull << 20;
 
 struct VerdictHeader {
     char magic[8];

@@ -122,6 +122,15 @@ public:
     }
 };
 
+// The fewest bytes each item of a list takes in the record (a text is its 4-byte length).
+constexpr std::size_t kLeastTextBytes = 4;
+constexpr std::size_t kLeastFieldBytes = kLeastTextBytes + 1;
+constexpr std::size_t kLeastComponentBytes = 4 * kLeastTextBytes;
+constexpr std::size_t kLeastAnimationBytes = kLeastTextBytes + 2;
+constexpr std::size_t kLeastFillBytes = 3 * kLeastTextBytes;
+constexpr std::size_t kLeastCallBytes = 4 * kLeastTextBytes + 1;
+constexpr std::size_t kLeastWidgetBytes = 100;
+
 class SpecReader {
 public:
     explicit SpecReader(std::string_view bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
@@ -137,9 +146,12 @@ public:
         return value;
     }
     // A count of items, each at least a byte: more than the bytes left is a bad file.
-    std::size_t size() {
+    std::size_t size() { return count(1); }
+    // Items whose encoding takes at least this many bytes each, so a forged count cannot make a
+    // list far bigger in memory than the record that claims it.
+    std::size_t count(std::size_t leastBytesEach) {
         const auto n = raw<std::uint32_t>();
-        if (n > static_cast<std::size_t>(end_ - at_)) good_ = false;
+        if (n > static_cast<std::size_t>(end_ - at_) / leastBytesEach) good_ = false;
         return good_ ? n : 0;
     }
     bool flag() { return enumerated(1) == 1; }
@@ -238,31 +250,31 @@ public:
         w.align = static_cast<engine::ui::TextAnchor>(enumerated(kLastTextAnchor));
         w.interactable = maybe();
         w.sortingOrder = raw<std::int32_t>();
-        w.components.resize(size());
+        w.components.resize(count(kLeastComponentBytes));
         for (ComponentSpec& c : w.components) {
             c.type = text();
-            c.fields.resize(size());
+            c.fields.resize(count(kLeastFieldBytes));
             for (auto& [name, value] : c.fields) {
                 name = text();
                 value = json();
             }
-            c.refFields.resize(size());
+            c.refFields.resize(count(kLeastTextBytes));
             for (auto& r : c.refFields) r = text();
             c.place = text();
         }
-        w.animations.resize(size());
+        w.animations.resize(count(kLeastAnimationBytes));
         for (AnimationSpec& a : w.animations) {
             a.clip = text();
             a.play = flag();
             a.automatic = flag();
         }
-        w.fills.resize(size());
+        w.fills.resize(count(kLeastFillBytes));
         for (FillSpec& f : w.fills) {
             f.type = text();
             f.field = text();
             f.place = text();
         }
-        w.onClick.resize(size());
+        w.onClick.resize(count(kLeastCallBytes));
         for (CallSpec& c : w.onClick) {
             c.type = text();
             c.method = text();
@@ -270,7 +282,7 @@ public:
             c.on = text();
             c.place = text();
         }
-        w.children.resize(size());
+        w.children.resize(count(kLeastWidgetBytes));
         for (WidgetSpec& child : w.children) widget(child, depth + 1);
     }
 

@@ -295,6 +295,7 @@ void GameManager::winLevel(bool tutorialSteps) {
     }
     wonLevel_ = temptable;
     isLevelComplete = true;
+    dropPendingLoss();
     if (tutorialDone()) {
         UI_Manager::Hide(panels::kPausePanel);
         UI_Manager::Hide(panels::kHudBar);
@@ -367,7 +368,17 @@ void GameManager::showDragBallHint() {
     hint->SetActive(show);
 }
 
-void GameManager::Gameover() { StartCoroutine(waitThenMenu()); }
+void GameManager::Gameover() { menuWait_ = StartCoroutine(waitThenMenu()); }
+
+// The last target can fall after the last ball was counted lost: the win voids that loss, or a
+// tutorial's win (which has no confetti to guard it) would get the fail screen over its own.
+void GameManager::dropPendingLoss() {
+    if (!isgameover || ismenushowed) return;
+    CancelInvoke("Gameover");
+    if (menuWait_ > 0) StopCoroutine(menuWait_);
+    menuWait_ = 0;
+    isgameover = false;
+}
 
 engine::Coroutine GameManager::waitThenMenu() {
     co_await engine::WaitForSeconds{kMenuDelay};

@@ -182,6 +182,7 @@ private:
     void playSound(const char* name);
     void playMusic(const char* name);
     engine::Coroutine waitThenMenu();
+    void dropPendingLoss();
     static void writeNumber(const engine::Ref<engine::ui::Text>& text, int value);
     LevelBuilder* levelBuilder();
     void selectEnvironment(const engine::Ref<engine::GameObject>& scenery);
@@ -189,6 +190,7 @@ private:
     static void playClip(engine::GameObject* holder, const char* clip, bool forward);
     void showDragBallHint();
     engine::Ref<engine::GameObject> wonLevel_;
+    int menuWait_ = 0;
     engine::Ref<FlickShoot> flick_;
     game::play::DragBallHint dragBallHint_;
 };

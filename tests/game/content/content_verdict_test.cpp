@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -141,6 +142,16 @@ TEST(ScreenCacheTest, DamagedBytesAreRefusedNeverTrusted) {
     const std::size_t kindAt = 4 + 4 + std::string("card").size() + 4 + std::string("Card").size();
     badKind[kindAt] = '\x40';
     EXPECT_FALSE(DecodeScreens(badKind));
+}
+
+TEST(ScreenCacheTest, AForgedCountIsRefusedBeforeItsListIsMade) {
+    // An empty widget ends in its child count; claim a child for every byte that follows. Made
+    // as claimed, the list would take gigabytes.
+    std::string forged = EncodeScreens({{"other", WidgetSpec{}}});
+    constexpr std::uint32_t kClaimed = 4u << 20;
+    std::memcpy(forged.data() + forged.size() - sizeof kClaimed, &kClaimed, sizeof kClaimed);
+    forged.append(kClaimed, '\0');
+    EXPECT_FALSE(DecodeScreens(forged));
 }
 
 class VerdictTest : public ::testing::Test {

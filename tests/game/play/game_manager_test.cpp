@@ -19,6 +19,7 @@
 #include "game/launcher/gameplay_manager.h"
 #include "game/launcher/side_collider_manager.h"
 #include "game/play/game_manager.h"
+#include "game/play/level_builder.h"
 #include "game/scenes/persistent_ui.h"
 #include "game/scenes/scene_settings.h"
 
@@ -221,6 +222,19 @@ TEST_F(GameManagerTest, AWinWhileTheLossIsPendingKeepsTheWinScreen) {
     gm->reduceCannum();
     play(4.0);
     EXPECT_TRUE(UI_Manager::IsOpen(panels::kLevelComplete));
+    EXPECT_FALSE(UI_Manager::IsOpen(panels::kLevelFail));
+}
+
+TEST_F(GameManagerTest, ATutorialWinWhileTheLossIsPendingGetsNoFailScreen) {
+    engine.prefs().SetString("TutorialDone", "No");
+    gm->tutorialCounter = LevelBuilder::TutorialLevelCount() - 1;
+    startLevel(1, 1);
+    gm->reduceBalls();
+    play(1.6);
+    ASSERT_TRUE(gm->isgameover);
+    gm->reduceCannum();
+    play(6.0);
+    EXPECT_TRUE(UI_Manager::IsOpen(panels::kLevelCompleteTutorial));
     EXPECT_FALSE(UI_Manager::IsOpen(panels::kLevelFail));
 }
 
