@@ -130,6 +130,13 @@ struct RoundCore {
     btScalar radius;
 };
 
+bool isRound(const btCollisionObject& o) {
+    const btCollisionShape* shape = o.getCollisionShape();
+    const int type = shape->getShapeType();
+    return type == SPHERE_SHAPE_PROXYTYPE ||
+           (type == CYLINDER_SHAPE_PROXYTYPE && static_cast<const btCylinderShape*>(shape)->getUpAxis() == 1);
+}
+
 bool roundCoreOf(const btCollisionObject& o, RoundCore& out) {
     const btCollisionShape* shape = o.getCollisionShape();
     const btTransform& t = o.getWorldTransform();
@@ -212,10 +219,12 @@ bool metAndEmpty(const btBroadphasePair& pair, btManifoldArray& scratch) {
 bool apartBeyondContact(const btBroadphasePair& pair, btManifoldArray& scratch) {
     const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    RoundCore core;
-    const bool aRound = roundCoreOf(a, core);
-    if (!aRound && !roundCoreOf(b, core)) return false;
+    // Cheapest questions first: most pairs that reach here touch, and those leave at the manifold.
+    const bool aRound = isRound(a);
+    if (!aRound && !isRound(b)) return false;
     if (!metAndEmpty(pair, scratch)) return false;
+    RoundCore core;
+    roundCoreOf(aRound ? a : b, core);
     // Bullet makes and keeps a pair's points only closer than the smaller shape's reach, a share
     // of the sphere round the shape's bounds: for the round one at most root 3 times the sphere
     // that holds its capsule.
@@ -256,6 +265,10 @@ void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDisp
         const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (restingTriggerPair(a, b, *d.steps)) return;
     }
+    // What Bullet's own callback asks first: most pairs of a big resting pile sleep.
+    if (!dispatcher.needsCollision(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                   static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+        return;
     if (triggerStillHolds(pair, d.pairManifolds)) return;
     if (apartBeyondContact(pair, d.pairManifolds)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
