@@ -16,20 +16,38 @@
 namespace physics_test {
 namespace {
 
-// Slides its object sideways by a sine of game time, set every frame as a level's slider does.
-class SineSlider : public Component {
-    TT_COMPONENT(SineSlider)
+// Slides its object sideways by a sine of time. SineSlider sets it every frame, as a level's
+// slider does; StepSlider at every physics step, from the step's time.
+class SlidingBase : public Component {
 public:
     float width = 1.0f;
     float speed = 1.76f;
     float originX = 0.0f;
 
     void Start() override { originX = transform().position().x; }
-    void Update() override {
+    float velocityNow() const {
+        return width * 0.5f * speed * std::cos(static_cast<float>(engine().clock().fixedTime()) * speed);
+    }
+
+protected:
+    void placeAt(double time) {
         glm::vec3 p = transform().position();
-        p.x = originX + width * 0.5f * std::sin(static_cast<float>(engine().clock().time()) * speed);
+        p.x = originX + width * 0.5f * std::sin(static_cast<float>(time) * speed);
         transform().setPosition(p);
     }
+};
+
+class SineSlider : public SlidingBase {
+    TT_COMPONENT(SineSlider)
+public:
+    void Update() override { placeAt(engine().clock().time()); }
+};
+
+class StepSlider : public SlidingBase {
+    TT_COMPONENT(StepSlider)
+public:
+    StepSlider() { speed = 1.72f; }
+    void FixedUpdate() override { placeAt(engine().clock().fixedTime()); }
 };
 
 // Moves its object along x at a constant speed, set every frame.
@@ -88,25 +106,6 @@ public:
     void FixedUpdate() override {
         RaycastHit hit;
         faces.push_back(Physics::Raycast(Ray{{-10, 0.5f, 0}, {1, 0, 0}}, hit, 100.0f) ? hit.point.x : -100.0f);
-    }
-};
-
-// Slides its object sideways at every physics step, by a sine of the step's time.
-class StepSlider : public Component {
-    TT_COMPONENT(StepSlider)
-public:
-    float width = 1.0f;
-    float speed = 1.72f;
-    float originX = 0.0f;
-
-    void Start() override { originX = transform().position().x; }
-    void FixedUpdate() override {
-        glm::vec3 p = transform().position();
-        p.x = originX + width * 0.5f * std::sin(static_cast<float>(engine().clock().fixedTime()) * speed);
-        transform().setPosition(p);
-    }
-    float velocityNow() const {
-        return width * 0.5f * speed * std::cos(static_cast<float>(engine().clock().fixedTime()) * speed);
     }
 };
 
