@@ -30,4 +30,4 @@ void RestOnLanding::FixedUpdate() {
     setEnabled(false);
 }
 
-void RestOnLanding::reflect(engine::Reflector<RestOnLanding>&) {}
+void RestOnLanding::reflect(engine::Reflector<RestOnLanding>& r) { r.field("stillSteps", &RestOnLanding::stillSteps_); }
