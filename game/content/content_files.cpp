@@ -1,18 +1,13 @@
 #include "game/content/content_files.h"
 
-#include <elf.h>
-#include <fcntl.h>
-#include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string_view>
 #include <system_error>
+
+#include "engine/platform/file_bytes.h"
 
 namespace game::content {
 namespace {
@@ -24,28 +19,6 @@ std::uint64_t mixWord(std::uint64_t h, std::uint64_t word) {
     h ^= word;
     h = (h << 29) | (h >> 35);
     return h * kHashMultiplier;
-}
-
-// One read a file where it can; the stream's buffering costs more than the bytes at start-up.
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    struct stat info{};
-    bool good = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (good) text.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    while (good && got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) good = false;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (!good) return std::nullopt;
-    text.resize(got);
-    return text;
 }
 
 // The bytes of the checked files, for the loaders that run later.
@@ -67,31 +40,6 @@ std::vector<std::filesystem::path> jsonFilesIn(const std::filesystem::path& fold
     if (ec) complete = false;
     std::sort(paths.begin(), paths.end());
     return paths;
-}
-
-int noteBuildId(dl_phdr_info* info, std::size_t, void* out) {
-    auto& id = *static_cast<std::string*>(out);
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& header = info->dlpi_phdr[i];
-        if (header.p_type != PT_NOTE) continue;
-        const char* at = reinterpret_cast<const char*>(info->dlpi_addr + header.p_vaddr);
-        const char* end = at + header.p_memsz;
-        while (at + sizeof(ElfW(Nhdr)) <= end) {
-            ElfW(Nhdr) note;
-            std::memcpy(&note, at, sizeof note);
-            const char* name = at + sizeof note;
-            const char* desc = name + ((note.n_namesz + 3) & ~3u);
-            const char* next = desc + ((note.n_descsz + 3) & ~3u);
-            if (next > end) break;
-            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
-                id.assign(desc, note.n_descsz);
-                return 1;
-            }
-            at = next;
-        }
-    }
-    // The program itself comes first; a library's id is not the program's.
-    return 1;
 }
 
 }  // namespace
@@ -120,7 +68,7 @@ ContentSet ReadContentSet(const std::filesystem::path& assetsDir) {
     ContentSet set;
     std::uint64_t h = mixWord(0, paths.size());
     for (auto& path : paths) {
-        std::optional<std::string> text = readWholeFile(path);
+        std::optional<std::string> text = engine::ReadFileBytes(path);
         if (!text) {
             complete = false;
             continue;
@@ -145,7 +93,7 @@ std::optional<std::string> ReadKeptOrFile(const std::filesystem::path& path) {
         std::lock_guard guard(kept.lock);
         if (const auto it = kept.texts.find(path.string()); it != kept.texts.end()) return it->second;
     }
-    return readWholeFile(path);
+    return engine::ReadFileBytes(path);
 }
 
 void ForgetKeptContent() {
@@ -156,8 +104,7 @@ void ForgetKeptContent() {
 
 std::uint64_t ProgramFingerprint() {
     static const std::uint64_t fingerprint = [] {
-        std::string id;
-        dl_iterate_phdr(&noteBuildId, &id);
+        const std::string id = engine::ProgramBuildId();
         return id.empty() ? std::uint64_t{0} : ContentHash(id, 3) | 1;
     }();
     return fingerprint;

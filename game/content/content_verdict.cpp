@@ -1,15 +1,11 @@
 #include "game/content/content_verdict.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "engine/log/log.h"
+#include "engine/platform/file_bytes.h"
 #include "game/content/content_files.h"
 
 namespace game::content {
@@ -27,35 +23,6 @@ struct VerdictHeader {
     std::uint64_t payloadSize;
 };
 
-std::optional<std::string> readVerdictFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> out;
-    struct stat info{};
-    if (::fstat(fd, &info) == 0 && info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) <= kMaxVerdictBytes) {
-        std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        if (got == bytes.size()) out = std::move(bytes);
-    }
-    ::close(fd);
-    return out;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::filesystem::path VerdictPath(const std::filesystem::path& dataDir) { return dataDir / "content-check.bin"; }
@@ -69,7 +36,7 @@ std::optional<CheckedScreens> RecallVerdict(const std::filesystem::path& file, c
 
 std::optional<RecalledVerdict> RecallVerdictOf(const std::filesystem::path& file, std::uint64_t program) {
     if (program == 0) return std::nullopt;
-    const std::optional<std::string> bytes = readVerdictFile(file);
+    const std::optional<std::string> bytes = engine::ReadFileBytes(file, kMaxVerdictBytes);
     if (!bytes || bytes->size() < sizeof(VerdictHeader)) return std::nullopt;
     VerdictHeader header;
     std::memcpy(&header, bytes->data(), sizeof header);
@@ -92,18 +59,10 @@ bool RememberVerdict(const std::filesystem::path& file, const VerdictKey& key, c
     header.content = key.content;
     header.payloadHash = ContentHash(payload, key.content);
     header.payloadSize = payload.size();
-    const std::string temporary = file.string() + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        engine::Log::warning("content: cannot keep the check's verdict in " + temporary + ": " + std::strerror(errno));
-        return false;
-    }
-    const bool written = writeAll(fd, std::string_view(reinterpret_cast<const char*>(&header), sizeof header)) &&
-                         writeAll(fd, payload);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        engine::Log::warning("content: cannot keep the check's verdict in " + file.string() + ": " + std::strerror(errno));
-        ::unlink(temporary.c_str());
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes += payload;
+    if (std::string error; !engine::ReplaceFileBytes(file, bytes, error)) {
+        engine::Log::warning("content: cannot keep the check's verdict in " + error);
         return false;
     }
     return true;

@@ -6,10 +6,8 @@
 #include <system_error>
 
 #include "engine/automation/driver.h"
-#include "engine/platform/assets_dir.h"
-#include "game/content/content_files.h"
-#include "game/content/content_verdict.h"
 #include "engine/log/log.h"
+#include "engine/platform/assets_dir.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ads_setup.h"
@@ -18,6 +16,8 @@
 #include "game/core/scene_names.h"
 #include "game/core/sound_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/content/content_files.h"
+#include "game/content/content_verdict.h"
 #include "game/economy/store_setup.h"
 #include "game/match/match_content.h"
 #include "game/play/game_manager.h"
@@ -54,11 +54,6 @@ void addDriverCommands(engine::Engine& engine) {
     driver->addCommand("panels", "every registered panel in order, with whether it is open",
                        [](const engine::Json&) { return engine::Json{{"panels", describePanels()}}; });
 }
-
-}  // namespace
-
-
-namespace {
 
 std::shared_ptr<const SceneSettings> settingsWithScreens(game::content::CheckedScreens screens) {
     auto settings = std::make_shared<SceneSettings>(SceneSettings::LoadFile(SceneSettings::DefaultPath()));
