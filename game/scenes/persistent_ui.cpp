@@ -107,16 +107,16 @@ private:
 
 }  // namespace
 
-engine::GameObject& Ensure(engine::Engine& engine, const SceneSettings& settings) {
-    if (UI_Manager* existing = UI_Manager::instance.get()) return *existing->gameObject();
-    GameObject& root = Builder(engine, settings).build();
-    game::content::WireScreens(engine.world());
-    return root;
-}
-
 engine::GameObject& EnsureWiredLater(engine::Engine& engine, const SceneSettings& settings) {
     if (UI_Manager* existing = UI_Manager::instance.get()) return *existing->gameObject();
     return Builder(engine, settings).build();
+}
+
+engine::GameObject& Ensure(engine::Engine& engine, const SceneSettings& settings) {
+    const bool isNew = UI_Manager::instance.get() == nullptr;
+    GameObject& root = EnsureWiredLater(engine, settings);
+    if (isNew) game::content::WireScreens(engine.world());
+    return root;
 }
 
 engine::ui::Button* ButtonIn(const std::string& panel, const std::string& path) {
