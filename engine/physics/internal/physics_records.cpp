@@ -118,6 +118,32 @@ bool aabbInsideBox(const btBroadphaseProxy& proxy, const btCollisionObject& boxO
     return true;
 }
 
+// The two boxes without their rounded margins overlap (a separating-axis test that leans
+// towards "apart"), so Bullet's, with the margins, surely do.
+bool boxesOverlap(const btCollisionObject& a, const btBoxShape& boxA, const btCollisionObject& b, const btBoxShape& boxB) {
+    const btVector3 ha = boxA.getHalfExtentsWithoutMargin(), hb = boxB.getHalfExtentsWithoutMargin();
+    const btMatrix3x3& ba = a.getWorldTransform().getBasis();
+    // B's axes and centre in A's frame.
+    const btMatrix3x3 r = ba.transposeTimes(b.getWorldTransform().getBasis());
+    const btVector3 t = ba.transpose() * (b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin());
+    btMatrix3x3 abs = r.absolute();
+    for (int i = 0; i < 3; ++i) abs[i] += btVector3(1e-5f, 1e-5f, 1e-5f);
+    for (int i = 0; i < 3; ++i)
+        if (btFabs(t[i]) >= ha[i] + hb.dot(abs[i])) return false;
+    for (int j = 0; j < 3; ++j)
+        if (btFabs(t.dot(r.getColumn(j))) >= ha.dot(abs.getColumn(j)) + hb[j]) return false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = ha[i1] * abs[i2][j] + ha[i2] * abs[i1][j];
+            const btScalar rb = hb[j1] * abs[i][j2] + hb[j2] * abs[i][j1];
+            if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) >= ra + rb) return false;
+        }
+    }
+    return true;
+}
+
 bool manifoldTouches(const btPersistentManifold& m) {
     for (int i = 0; i < m.getNumContacts(); ++i)
         if (m.getContactPoint(i).getDistance() <= kTouchDistance) return true;
@@ -240,7 +266,10 @@ bool triggerStillHolds(const btBroadphasePair& pair, btManifoldArray& scratch) {
     const btBoxShape* boxA = boxTriggerShape(a);
     const btBoxShape* boxB = boxA ? nullptr : boxTriggerShape(b);
     if (!boxA && !boxB) return false;
-    const bool held = boxA ? aabbInsideBox(*pair.m_pProxy1, a, *boxA) : aabbInsideBox(*pair.m_pProxy0, b, *boxB);
+    const btCollisionObject& other = boxA ? b : a;
+    bool held = boxA ? aabbInsideBox(*pair.m_pProxy1, a, *boxA) : aabbInsideBox(*pair.m_pProxy0, b, *boxB);
+    if (!held && other.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        held = boxesOverlap(boxA ? a : b, boxA ? *boxA : *boxB, other, *static_cast<const btBoxShape*>(other.getCollisionShape()));
     if (!held) return false;
     scratch.resize(0);
     pair.m_algorithm->getAllContactManifolds(scratch);

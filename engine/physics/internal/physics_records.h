@@ -221,8 +221,9 @@ public:
 // A trigger on a body that has not moved, with something that rests too: the pair's manifold
 // stays as it was found, and Bullet need not look again.
 bool restingTriggerPair(const btCollisionObject& a, const btCollisionObject& b, long long steps);
-// A box trigger that wholly holds the other side and touched it after the last look: it still
-// does, and its manifold stands as it is (Bullet would find the depth of a deep overlap).
+// A box trigger that wholly holds the other side, or overlaps a box, and touched it after the
+// last look: it still does, and its manifold stands as it is (Bullet would find the depth of a
+// deep overlap, or the points of two boxes, which a trigger does not report).
 bool triggerStillHolds(const btBroadphasePair& pair, btManifoldArray& scratch);
 // Two shapes of which one is round (a sphere or an upright cylinder) and the other round or a
 // box, with no contact points, and further apart than Bullet keeps contacts at: the pair's

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "physics_scene.h"
 
@@ -447,6 +450,58 @@ TEST_F(PhysicsScene, ACanDeepInsideATurnedTriggerStaysInUntilItIsOut) {
         EXPECT_LT(exitedAt, zoneHalf + halfWidth + 0.15f);
         world().DestroyImmediate(zone);
         world().DestroyImmediate(tin);
+        step();
+    }
+}
+
+// A kinematic box that turns partly inside a box trigger stays in it, and leaves it once lifted
+// clear, whichever way it is turned then.
+TEST_F(PhysicsScene, ATurningBoxPartlyInATriggerStaysInUntilLiftedClear) {
+    const float zoneTop = 0.5f, tableHalfHeight = 0.55f;
+    GameObject* zone = staticBox("zone", {0, zoneTop / 2, 0}, {4, zoneTop, 4});
+    zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+    auto* log = zone->AddComponent<ContactLog>();
+    for (const float tilt : {0.0f, 20.0f}) {
+        SCOPED_TRACE(tilt);
+        log->calls.clear();
+        log->triggerExits = 0;
+        GameObject* table = world().CreateObject("table");
+        float height = zoneTop + tableHalfHeight - 0.15f;
+        table->transform().setPosition({0, height, 0});
+        table->AddComponent<Rigidbody>()->setIsKinematic(true);
+        table->AddComponent<BoxCollider>(glm::vec3(1.0f, 2 * tableHalfHeight, 1.0f));
+        const auto turned = [tilt](int i) {
+            return glm::angleAxis(glm::radians(3.0f * static_cast<float>(i)), glm::vec3(0, 1, 0)) *
+                   glm::angleAxis(glm::radians(tilt), glm::vec3(1, 0, 0));
+        };
+        int i = 0;
+        for (; i < 100; ++i) {
+            body(table).MoveRotation(turned(i));
+            step();
+        }
+        EXPECT_EQ(log->calls, (std::vector<std::string>{"trigger enter table"}));
+        // The lowest corner of the table as it is turned now.
+        const auto lowest = [&] {
+            const glm::quat q = table->transform().rotation();
+            float low = 1e9f;
+            for (int c = 0; c < 8; ++c) {
+                const glm::vec3 corner(c & 1 ? 0.5f : -0.5f, c & 2 ? tableHalfHeight : -tableHalfHeight, c & 4 ? 0.5f : -0.5f);
+                low = std::min(low, (q * corner).y);
+            }
+            return table->transform().position().y + low;
+        };
+        float leftAt = -1.0f;
+        for (int k = 0; k < 100 && leftAt < 0.0f; ++k, ++i) {
+            height += 0.005f;
+            body(table).MovePosition({0, height, 0});
+            body(table).MoveRotation(turned(i));
+            step();
+            if (log->triggerExits > 0) leftAt = lowest();
+        }
+        EXPECT_EQ(log->triggerExits, 1);
+        EXPECT_GT(leftAt, zoneTop - 0.01f);
+        EXPECT_LT(leftAt, zoneTop + 0.1f);
+        world().DestroyImmediate(table);
         step();
     }
 }
