@@ -17,52 +17,6 @@ namespace {
 // As long as a body must rest before it sleeps.
 constexpr float kCarryDelay = 0.5f;  // s
 
-// How far a carried group may go before its riders' broadphase bounds are fitted again: far
-// enough to spare the broadphase most steps, near enough that little comes that close.
-constexpr btScalar kBoundsSlack = 0.1f;  // m
-// With something else within the slack, the bounds fit exactly for this many fits.
-constexpr int kTightFits = 25;
-
-// As Bullet's own update makes them: the shape's bounds, widened by the contact threshold.
-void contactBoundsOf(const btCollisionObject& o, btVector3& lo, btVector3& hi) {
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    lo -= threshold;
-    hi += threshold;
-}
-
-// Whether the carry since the bounds were fitted may have taken a point of a rider further than
-// the slack: a point at distance r from the rider's origin moves at most the origin's shift plus
-// the chord of the turn at r.
-bool withinFittedBounds(const RiderGroup& g, const btTransform& carrierNow) {
-    if (!g.boundsFitted || g.slack <= 0) return false;
-    const btMatrix3x3& a = carrierNow.getBasis();
-    const btMatrix3x3& b = g.boundsPose.getBasis();
-    const btScalar trace = a[0].dot(b[0]) + a[1].dot(b[1]) + a[2].dot(b[2]);
-    // The chord of the turn a * b^T, squared, is 3 - its trace; the constant covers rounding.
-    const btScalar chord = btSqrt(btMax(btScalar(0), btScalar(3) - trace) + btScalar(1e-6));
-    const btScalar room = g.slack - chord * g.reach;
-    if (room <= 0) return false;
-    // Where the carry since then has taken each rider's origin from.
-    const btTransform back = g.boundsPose * carrierNow.inverse();
-    for (const BodySlot* r : g.riders) {
-        const btVector3& origin = r->body->getWorldTransform().getOrigin();
-        if ((origin - back(origin)).length2() > room * room) return false;
-    }
-    return true;
-}
-
-struct StrangerFinder : btBroadphaseAabbCallback {
-    explicit StrangerFinder(const RiderGroup& g) : group(g) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        const BodySlot* b = bodyBehind(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!b || (b != group.carrier && b->carriedIn != &group)) found = true;
-        return !found;
-    }
-    const RiderGroup& group;
-    bool found = false;
-};
-
 const btCollisionObject* otherSide(const btPersistentManifold& m, const btCollisionObject* self) {
     return m.getBody0() == self ? m.getBody1() : m.getBody0();
 }
@@ -94,6 +48,7 @@ bool CarriedRiders::carryGroup(RiderGroup& g, float step) {
         if (moved) {
             body.setWorldTransform(delta * body.getWorldTransform());
             body.setInterpolationWorldTransform(body.getWorldTransform());
+            records_.world.updateSingleAabb(&body);
             writeBodyPoseToObject(*r);
             sync_.moveTriggers(*r);
         }
@@ -101,55 +56,8 @@ bool CarriedRiders::carryGroup(RiderGroup& g, float step) {
         body.setLinearVelocity(linear + angular.cross(body.getWorldTransform().getOrigin() - now.getOrigin()));
         body.setAngularVelocity(angular);
     }
-    if (moved && !withinFittedBounds(g, now)) fitBounds(g, now);
     g.carrierPose = now;
     return true;
-}
-
-// The riders' bounds, widened by the slack unless that takes in anything but the group: a
-// stranger within it would be taken for coming near. Bullet's broadphase leaves the bounds as
-// they are while the riders are not simulated, and updates them itself once they are again.
-void CarriedRiders::fitBounds(RiderGroup& g, const btTransform& carrierNow) {
-    bounds_.clear();
-    btScalar reach = 0;
-    for (const BodySlot* r : g.riders) {
-        btVector3 lo, hi;
-        contactBoundsOf(*r->body, lo, hi);
-        bounds_.push_back({lo, hi});
-        const btVector3 centre = (lo + hi) * btScalar(0.5);
-        reach = btMax(reach, (centre - r->body->getWorldTransform().getOrigin()).length() + (hi - centre).length());
-    }
-    btScalar slack = kBoundsSlack;
-    if (g.tightFits > 0) {
-        --g.tightFits;
-        slack = 0;
-    } else if (strangerWithin(g, kBoundsSlack)) {
-        g.tightFits = kTightFits;
-        slack = 0;
-    }
-    const btVector3 widen(slack, slack, slack);
-    for (std::size_t i = 0; i < g.riders.size(); ++i)
-        records_.broadphase.setAabb(g.riders[i]->body->getBroadphaseHandle(), bounds_[i].first - widen,
-                                    bounds_[i].second + widen, &records_.dispatcher);
-    g.boundsPose = carrierNow;
-    g.slack = slack;
-    g.reach = reach;
-    g.boundsFitted = true;
-}
-
-// Asked of the box round the whole group, which holds more than the riders' own: in a group
-// that far apart, a stranger in between leaves the bounds exact, as they were before.
-bool CarriedRiders::strangerWithin(const RiderGroup& g, btScalar slack) const {
-    if (bounds_.empty()) return false;
-    btVector3 lo = bounds_.front().first, hi = bounds_.front().second;
-    for (const auto& [l, h] : bounds_) {
-        lo.setMin(l);
-        hi.setMax(h);
-    }
-    StrangerFinder finder(g);
-    const btVector3 widen(slack, slack, slack);
-    records_.broadphase.aabbTest(lo - widen, hi + widen, finder);
-    return finder.found;
 }
 
 void CarriedRiders::findRiders(float step) {

@@ -28,8 +28,6 @@ private:
     };
 
     bool carryGroup(RiderGroup& g, float step);
-    void fitBounds(RiderGroup& g, const btTransform& carrierNow);
-    bool strangerWithin(const RiderGroup& g, btScalar slack) const;
     void listCandidates();
     void judgeIsland(std::size_t from, std::size_t to, BodySlot* carrier, float step);
     static bool atRestOn(const BodySlot& b, const btRigidBody& carrier);
@@ -40,8 +38,6 @@ private:
     // Scratch, kept for its capacity: islands touching a kinematic body, and their bodies.
     std::vector<std::pair<int, BodySlot*>> candidates_;
     std::vector<Member> members_;
-    // The riders' bounds as Bullet's own update would make them, while a group is fitted.
-    std::vector<std::pair<btVector3, btVector3>> bounds_;
 };
 
 }  // namespace engine

@@ -271,14 +271,6 @@ struct RiderGroup {
     BodySlot* carrier = nullptr;
     btTransform carrierPose;  // when the riders were last moved
     std::vector<BodySlot*> riders;
-    // The riders' broadphase bounds are widened by `slack` when fitted at the carrier pose
-    // `boundsPose`, and fitted again only once the carry may have taken a rider past them;
-    // `reach` is the farthest any rider's bounds reached from its own origin then.
-    btTransform boundsPose;
-    btScalar slack = 0, reach = 0;
-    bool boundsFitted = false;
-    // Fits left at no slack, for something else lay within it.
-    int tightFits = 0;
 };
 
 struct PhysicsRecords {
