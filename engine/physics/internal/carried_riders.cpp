@@ -17,6 +17,22 @@ namespace {
 // As long as a body must rest before it sleeps.
 constexpr float kCarryDelay = 0.5f;  // s
 
+// What Bullet's own update of a body's bounds gives, with one look at the shape instead of two:
+// it widens them over the body's pose of the last step too, which for a rider is where it is.
+void carryRiderBounds(PhysicsRecords& records, btRigidBody& body) {
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    // Bullet takes a body this large out of the simulation, and says so.
+    if ((hi - lo).length2() >= btScalar(1e12)) {
+        records.world.updateSingleAabb(&body);
+        return;
+    }
+    records.broadphase.setAabb(body.getBroadphaseHandle(), lo, hi, &records.dispatcher);
+}
+
 const btCollisionObject* otherSide(const btPersistentManifold& m, const btCollisionObject* self) {
     return m.getBody0() == self ? m.getBody1() : m.getBody0();
 }
@@ -48,7 +64,7 @@ bool CarriedRiders::carryGroup(RiderGroup& g, float step) {
         if (moved) {
             body.setWorldTransform(delta * body.getWorldTransform());
             body.setInterpolationWorldTransform(body.getWorldTransform());
-            records_.world.updateSingleAabb(&body);
+            carryRiderBounds(records_, body);
             writeBodyPoseToObject(*r);
             sync_.moveTriggers(*r);
         }
