@@ -506,6 +506,36 @@ TEST_F(PhysicsScene, ATurningBoxPartlyInATriggerStaysInUntilLiftedClear) {
     }
 }
 
+// A kinematic box that stands still keeps its bounds from step to step; grown, or moved by a
+// hair, where it stands, the new bounds count at once: it meets the ball now in its way.
+TEST_F(PhysicsScene, AStillKinematicBoxMeetsWhatItGrowsOrShiftsInto) {
+    for (const bool grow : {true, false}) {
+        SCOPED_TRACE(grow ? "grown" : "shifted");
+        GameObject* floor = staticBox("floor", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject* ball = this->ball("ball", {0.8f, 0.1f, 0});
+        GameObject* block = staticBox("block", {0, 0.5f, 0}, {1.0f, 1.0f, 1.0f});
+        auto* rb = block->AddComponent<Rigidbody>();
+        rb->setIsKinematic(true);
+        rb->setUseGravity(false);
+        auto* log = block->AddComponent<ContactLog>();
+        step(60);
+        ASSERT_TRUE(body(ball).IsSleeping());
+        ASSERT_TRUE(log->enters.empty());
+        if (grow) {
+            block->GetComponent<BoxCollider>()->setSize({1.8f, 1.0f, 1.0f});
+        } else {
+            block->transform().setPosition({0.3f, 0.5f, 0});
+        }
+        step(3);
+        ASSERT_EQ(log->enters.size(), 1u);
+        EXPECT_EQ(log->enters[0].gameObject, ball);
+        world().DestroyImmediate(floor);
+        world().DestroyImmediate(ball);
+        world().DestroyImmediate(block);
+        step();
+    }
+}
+
 // Round bodies near other shapes, their bounds overlapping but apart, are told of the touch
 // the step they meet, whichever way the shapes are turned.
 TEST_F(PhysicsScene, NearButApartShapesMeetOnTime) {
