@@ -303,40 +303,6 @@ void nearCallbackSkippingRestingTriggers(btBroadphasePair& pair, btCollisionDisp
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-void DynamicsWorld::updateAabbs() {
-    const bool structureChanged = !manifolds_.records || manifolds_.records->structureChangedSinceContacts;
-    if (knownBounds_.size() < static_cast<std::size_t>(m_collisionObjects.size()))
-        knownBounds_.resize(static_cast<std::size_t>(m_collisionObjects.size()));
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* o = m_collisionObjects[i];
-        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-        KnownBounds& known = knownBounds_[static_cast<std::size_t>(i)];
-        // A dynamic body's bounds span its last pose too: Bullet's own update.
-        if (!o->isStaticOrKinematicObject()) {
-            known.object = nullptr;
-            updateSingleAabb(o);
-            continue;
-        }
-        if (!structureChanged && known.object == o && known.pose == o->getWorldTransform()) {
-            m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), known.lo, known.hi, m_dispatcher1);
-            continue;
-        }
-        btVector3 lo, hi;
-        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-        lo -= threshold;
-        hi += threshold;
-        known.object = nullptr;
-        // Bullet takes a moving object this large out of the simulation, and says so.
-        if (!o->isStaticObject() && (hi - lo).length2() >= btScalar(1e12)) {
-            updateSingleAabb(o);
-            continue;
-        }
-        m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
-        known = {o, o->getWorldTransform(), lo, hi};
-    }
-}
-
 void ManifoldDispatcher::releaseManifold(btPersistentManifold* manifold) {
     if (listing)
         for (const btCollisionObject* o : {manifold->getBody0(), manifold->getBody1()})

@@ -258,19 +258,9 @@ protected:
         btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
         manifolds_.listing = true;
     }
-    // Bullet takes the bounds of every awake object from its shape each step; a kinematic body
-    // or a trigger on a body that has not moved since is given the same bounds again.
-    void updateAabbs() override;
 
 private:
-    struct KnownBounds {
-        const btCollisionObject* object = nullptr;
-        btTransform pose;
-        btVector3 lo, hi;
-    };
     ManifoldDispatcher& manifolds_;
-    // By the object's place in Bullet's list; good while nothing joined or left the world.
-    std::vector<KnownBounds> knownBounds_;
 };
 
 }  // namespace physics_detail
