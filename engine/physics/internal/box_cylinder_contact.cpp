@@ -131,6 +131,21 @@ bool boxCylLying(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylFac
     return true;
 }
 
+// Between upright and lying the lowest rim point is the only one within reach: the next
+// nearest ones lie a rim's sine of the tilt higher.
+bool boxCylLeaning(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylFace& f, btScalar alongNormal,
+                   btScalar keepWithin, const btTransform& boxPose) {
+    btVector3 normal(0, 0, 0);
+    normal[f.axis] = f.side;
+    const btVector3 disk = g.centre - (alongNormal > 0 ? g.halfHeight : -g.halfHeight) * g.axis;
+    const btVector3 lowest = disk - g.radius * (normal - alongNormal * g.axis).normalized();
+    if (!boxCylWithinFace(g, f, lowest, btVector3(0, 0, 0))) return false;
+    if (boxCylHeightOver(g, f, lowest) - g.cylinderMargin - g.boxMargin < -boxCylDeepest(g, f)) return false;
+    out.pose = BoxCylinderPose::Leaning;
+    boxCylAddPoint(out, g, f, lowest, keepWithin, boxPose);
+    return true;
+}
+
 }  // namespace
 
 BoxCylinderContacts boxCylinderContacts(const btBoxShape& box, const btTransform& boxPose,
@@ -155,10 +170,13 @@ BoxCylinderContacts boxCylinderContacts(const btBoxShape& box, const btTransform
     g.cylinderMargin = cylinder.getMargin();
     const BoxCylFace f = boxCylFacingFace(g.centre, g.boxCore);
     const btScalar alongNormal = f.side * g.axis[f.axis];
-    const bool known = btFabs(alongNormal) >= kBoxCylTiltCos
-                           ? boxCylUpright(out, g, f, alongNormal, keepWithin, boxPose, rimAngle)
-                       : btFabs(alongNormal) <= kBoxCylTiltSin ? boxCylLying(out, g, f, alongNormal, keepWithin, boxPose)
-                                                               : false;
+    bool known = false;
+    if (btFabs(alongNormal) >= kBoxCylTiltCos)
+        known = boxCylUpright(out, g, f, alongNormal, keepWithin, boxPose, rimAngle);
+    else if (btFabs(alongNormal) <= kBoxCylTiltSin)
+        known = boxCylLying(out, g, f, alongNormal, keepWithin, boxPose);
+    else
+        known = boxCylLeaning(out, g, f, alongNormal, keepWithin, boxPose);
     if (!known) return BoxCylinderContacts{};
     btVector3 normal(0, 0, 0);
     normal[f.axis] = f.side;

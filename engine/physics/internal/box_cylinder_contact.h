@@ -1,6 +1,7 @@
 #pragma once
-// Contacts of a box with an upright (Y axis) cylinder: a can standing on a face or lying on one
-// is found from the geometry; every other pose goes to Bullet's own convex-convex algorithm.
+// Contacts of a box with a Y-axis cylinder: a can standing, leaning on its rim or lying over a
+// face is found from the geometry; edges, corners, deep overlaps and every other pose go to
+// Bullet's own convex-convex algorithm.
 #include <btBulletCollisionCommon.h>
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
@@ -9,7 +10,7 @@
 
 namespace engine::physics_detail {
 
-enum class BoxCylinderPose { General, Upright, Lying };
+enum class BoxCylinderPose { General, Upright, Leaning, Lying };
 
 struct BoxCylinderContacts {
     BoxCylinderPose pose = BoxCylinderPose::General;
