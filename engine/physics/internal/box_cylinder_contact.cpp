@@ -1,7 +1,6 @@
 #include "engine/physics/internal/box_cylinder_contact.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 namespace engine::physics_detail {
@@ -20,7 +19,6 @@ constexpr btScalar kBoxCylRimTurnShare = btScalar(0.25);
 constexpr btScalar kBoxCylRimSnap = btScalar(1e-4);  // m
 // Below this tilt (sine) the deepest rim direction is noise.
 constexpr btScalar kBoxCylLevelSin = btScalar(1e-4);
-constexpr btScalar kBoxCylQuarterTurn = SIMD_HALF_PI;
 
 struct BoxCylFace {
     int axis = 0;
@@ -81,16 +79,33 @@ void boxCylAddPoint(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCyl
     ++out.count;
 }
 
-// The rim angle nearest to the deepest direction, among the four the points take.
-btScalar boxCylTurnedRim(btScalar rimAngle, btScalar deepestAngle, btScalar tilt, btScalar radius,
-                         btScalar maxTurn) {
-    const btScalar miss = std::remainder(deepestAngle - rimAngle, kBoxCylQuarterTurn);
-    if (radius * tilt * (1 - btCos(miss)) > kBoxCylRimSnap) return rimAngle + miss;
-    return rimAngle + std::clamp(miss, -maxTurn, maxTurn);
+// Turns the rim points towards the deepest direction (dx, dz), both in the can's X and Z: the
+// nearest of the four points turns onto it, gently or, when it misses by much, at once.
+void boxCylTurnRim(BoxCylinderRim& rim, btScalar dx, btScalar dz, btScalar tilt, btScalar radius, btScalar maxTurn) {
+    const btScalar c = rim.c, s = rim.s;
+    // The four rim directions, a quarter turn apart, and how each one lines up with the deepest.
+    const btScalar dots[4] = {c * dx + s * dz, -s * dx + c * dz, -c * dx - s * dz, s * dx - c * dz};
+    int nearest = 0;
+    for (int k = 1; k < 4; ++k)
+        if (dots[k] > dots[nearest]) nearest = k;
+    if (radius * tilt * (1 - dots[nearest]) > kBoxCylRimSnap) {
+        // Back by the nearest one's quarter turns, so that one lies on the deepest direction.
+        const btScalar back[4][2] = {{dx, dz}, {dz, -dx}, {-dx, -dz}, {-dz, dx}};
+        rim.c = back[nearest][0];
+        rim.s = back[nearest][1];
+        return;
+    }
+    const btScalar nc[4] = {c, -s, -c, s}, ns[4] = {s, c, -s, -c};
+    const btScalar across = nc[nearest] * dz - ns[nearest] * dx;  // the sine of the miss
+    const btScalar turn = std::clamp(across, -maxTurn, maxTurn);
+    const btScalar tc = c - turn * s, ts = s + turn * c;
+    const btScalar length = btSqrt(tc * tc + ts * ts);
+    rim.c = tc / length;
+    rim.s = ts / length;
 }
 
 bool boxCylUpright(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylFace& f, btScalar alongNormal,
-                   btScalar keepWithin, const btTransform& boxPose, btScalar& rimAngle) {
+                   btScalar keepWithin, const btTransform& boxPose, BoxCylinderRim& rim) {
     const btVector3 disk = g.centre - (alongNormal > 0 ? g.halfHeight : -g.halfHeight) * g.axis;
     btVector3 span;
     for (int j = 0; j < 3; ++j) span[j] = g.radius * btSqrt(std::max(btScalar(0), 1 - g.axis[j] * g.axis[j]));
@@ -102,13 +117,10 @@ bool boxCylUpright(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylF
     if (lowest < -boxCylDeepest(g, f)) return false;
     out.pose = BoxCylinderPose::Upright;
     if (lowest > keepWithin) return true;
-    if (tilt > kBoxCylLevelSin && g.radius > 0) {
-        const btScalar maxTurn = kBoxCylRimTurnShare * keepWithin / g.radius;
-        rimAngle = boxCylTurnedRim(rimAngle, btAtan2(-n1, -n0), tilt, g.radius, maxTurn);
-        rimAngle = std::remainder(rimAngle, SIMD_2_PI);
-    }
-    const btVector3 first = g.radius * (btCos(rimAngle) * g.across0 + btSin(rimAngle) * g.across1);
-    const btVector3 second = g.radius * (-btSin(rimAngle) * g.across0 + btCos(rimAngle) * g.across1);
+    if (tilt > kBoxCylLevelSin && g.radius > 0)
+        boxCylTurnRim(rim, -n0 / tilt, -n1 / tilt, tilt, g.radius, kBoxCylRimTurnShare * keepWithin / g.radius);
+    const btVector3 first = g.radius * (rim.c * g.across0 + rim.s * g.across1);
+    const btVector3 second = g.radius * (-rim.s * g.across0 + rim.c * g.across1);
     for (const btVector3& rim : {first, second, -first, -second}) boxCylAddPoint(out, g, f, disk + rim, keepWithin, boxPose);
     return true;
 }
@@ -150,7 +162,7 @@ bool boxCylLeaning(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylF
 
 BoxCylinderContacts boxCylinderContacts(const btBoxShape& box, const btTransform& boxPose,
                                         const btCylinderShape& cylinder, const btTransform& cylinderPose,
-                                        btScalar keepWithin, btScalar& rimAngle) {
+                                        btScalar keepWithin, BoxCylinderRim& rim) {
     BoxCylinderContacts out;
     if (cylinder.getUpAxis() != 1) return out;
     const btVector3 cylinderCore = cylinder.getHalfExtentsWithoutMargin();
@@ -172,7 +184,7 @@ BoxCylinderContacts boxCylinderContacts(const btBoxShape& box, const btTransform
     const btScalar alongNormal = f.side * g.axis[f.axis];
     bool known = false;
     if (btFabs(alongNormal) >= kBoxCylTiltCos)
-        known = boxCylUpright(out, g, f, alongNormal, keepWithin, boxPose, rimAngle);
+        known = boxCylUpright(out, g, f, alongNormal, keepWithin, boxPose, rim);
     else if (btFabs(alongNormal) <= kBoxCylTiltSin)
         known = boxCylLying(out, g, f, alongNormal, keepWithin, boxPose);
     else
@@ -234,7 +246,7 @@ bool BoxCylinderAlgorithm::addAnalyticContacts(const btCollisionObjectWrapper* b
     const BoxCylinderContacts c = boxCylinderContacts(
         *static_cast<const btBoxShape*>(boxSide->getCollisionShape()), boxSide->getWorldTransform(),
         *static_cast<const btCylinderShape*>(cylinderSide->getCollisionShape()), cylinderSide->getWorldTransform(),
-        manifold_->getContactBreakingThreshold(), rimAngle_);
+        manifold_->getContactBreakingThreshold(), rim_);
     if (c.pose == BoxCylinderPose::General) return false;
     lastPose_ = c.pose;
     // Bullet's points are on body 1, with the normal from body 1 towards body 0.

@@ -21,12 +21,16 @@ struct BoxCylinderContacts {
     btScalar distance[4] = {};      // negative: they overlap by that much
 };
 
+// Where the first of the four rim points of an upright can sits: a direction in the can's own X
+// and Z. It is kept from step to step and turns slowly, so the points stay the same ones.
+struct BoxCylinderRim {
+    btScalar c = 1, s = 0;
+};
+
 // The contacts closer than `keepWithin` when the pose is one of the simple ones; General when not.
-// `rimAngle` is where the first of the four rim points of an upright can sits, in the can's own
-// axes; it is kept from step to step and turns slowly, so the points stay the same ones.
 BoxCylinderContacts boxCylinderContacts(const btBoxShape& box, const btTransform& boxPose,
                                         const btCylinderShape& cylinder, const btTransform& cylinderPose,
-                                        btScalar keepWithin, btScalar& rimAngle);
+                                        btScalar keepWithin, BoxCylinderRim& rim);
 
 class BoxCylinderAlgorithm : public btActivatingCollisionAlgorithm {
 public:
@@ -55,7 +59,7 @@ private:
     btPersistentManifold* manifold_ = nullptr;
     bool ownManifold_ = false;
     BoxCylinderPose lastPose_ = BoxCylinderPose::General;
-    btScalar rimAngle_ = 0;
+    BoxCylinderRim rim_;
 };
 
 // Makes BoxCylinderAlgorithm for (box, cylinder) in either order; `fallback` is the create

@@ -134,7 +134,7 @@ TEST_P(BoxCylinderContactTable, AgreesWithBulletOnThePoseAndTheDeepestPoint) {
     const btPersistentManifold* reference = bullets.collide(c.can, c.canFirst);
     ASSERT_NE(m, nullptr);
     ASSERT_NE(reference, nullptr);
-    btScalar rim = 0;
+    BoxCylinderRim rim;
     const StandAndCan shapes;
     const BoxCylinderContacts found = boxCylinderContacts(shapes.stand, btTransform::getIdentity(), shapes.can, c.can,
                                                           m->getContactBreakingThreshold(), rim);
@@ -198,7 +198,7 @@ TEST(BoxCylinderContact, RimPointsTurnTowardsTheLowestSide) {
     // the first rim point's start.
     const btQuaternion lean(btVector3(1, 0, -1).normalized(), SIMD_RADS_PER_DEG);
     const btTransform at(lean, btVector3(0, kStandTop + kCanHalfHeight - 0.0005f, 0));
-    btScalar rim = 0;
+    BoxCylinderRim rim;
     BoxCylinderContacts c;
     for (int step = 0; step < 200; ++step) c = boxCylinderContacts(shapes.stand, btTransform::getIdentity(), shapes.can, at, 0.0017f, rim);
     ASSERT_EQ(c.pose, BoxCylinderPose::Upright);
@@ -217,7 +217,7 @@ TEST(BoxCylinderContact, ACrateOnACanRestsOnTheUpperDisk) {
     crate.setMargin(0.016f);
     const StandAndCan shapes;
     const btTransform crateAt(btQuaternion::getIdentity(), btVector3(0, kCanHalfHeight + 0.2f - 0.001f, 0));
-    btScalar rim = 0;
+    BoxCylinderRim rim;
     const BoxCylinderContacts c = boxCylinderContacts(crate, crateAt, shapes.can, btTransform::getIdentity(), 0.0017f, rim);
     ASSERT_EQ(c.pose, BoxCylinderPose::Upright);
     ASSERT_EQ(c.count, 4);
