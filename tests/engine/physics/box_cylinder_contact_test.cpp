@@ -1,8 +1,10 @@
 #include "engine/physics/internal/box_cylinder_contact.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"tilted_twenty_degrees", tiltedCan(20, 0.001f), true, BoxCylinderPose::Leaning, 1, -0.001f},
         ContactCase{"tilted_sixty_degrees", tiltedCan(60, 0.002f), false, BoxCylinderPose::Leaning, 1, -0.002f},
         ContactCase{"tilted_over_the_edge", tiltedCan(-30, 0.001f, 0.49f), false, BoxCylinderPose::General, 1, -0.001f},
-        ContactCase{"lying", lyingCan(0.001f), false, BoxCylinderPose::Lying, 2, -0.001f},
-        ContactCase{"lying_can_first", lyingCan(0.001f, 0.3f), true, BoxCylinderPose::Lying, 2, -0.001f},
+        ContactCase{"lying", lyingCan(0.001f), false, BoxCylinderPose::Lying, 1, -0.001f},
+        ContactCase{"lying_can_first", lyingCan(0.001f, 0.3f), true, BoxCylinderPose::Lying, 1, -0.001f},
         ContactCase{"sunk_deep", uprightCan(0, 0, 0.05f), false, BoxCylinderPose::General, 1, -0.05f}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return info.param.name; });
 
@@ -234,6 +236,73 @@ TEST(BoxCylinderContact, ACanSlidingOverTheEdgeGoesToBulletAndBack) {
     const btPersistentManifold* m = world.collide(uprightCan(0.4f, 0, 0.001f), false);
     EXPECT_EQ(m->getNumContacts(), 4);
     EXPECT_NEAR(deepestOf(*m), -0.001f, 2e-5f);
+}
+
+// A can rolling on its side over a long stand, in a world set up as the engine's (its margins,
+// friction and rolling resistance), with or without the box-cylinder algorithm.
+struct RollingCan {
+    btDefaultCollisionConfiguration config;
+    BoxCylinderCreateFunc boxCylinder{config};
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape standShape{btVector3(10, 0.5f, 1)};
+    btCylinderShape canShape{btVector3(0.12f, 0.15f, 0.12f)};
+    btCollisionObject stand;
+    std::unique_ptr<btRigidBody> can;
+
+    explicit RollingCan(bool analytic) {
+        if (analytic) {
+            EXPECT_TRUE(boxCylinder.registerOn(dispatcher, config));
+        }
+        world.setGravity(btVector3(0, -9.81f, 0));
+        standShape.setMargin(0.04f);
+        canShape.setMargin(0.0096f);
+        stand.setCollisionShape(&standShape);
+        stand.setFriction(btSqrt(0.6f));
+        world.addCollisionObject(&stand);
+        btVector3 inertia;
+        canShape.calculateLocalInertia(0.25f, inertia);
+        can = std::make_unique<btRigidBody>(0.25f, nullptr, &canShape, inertia);
+        can->setWorldTransform(btTransform(btQuaternion(btVector3(1, 0, 0), SIMD_HALF_PI), btVector3(-5, 0.62f, 0)));
+        can->setFriction(btSqrt(0.6f));
+        can->setRollingFriction(0.02f);
+        world.addRigidBody(can.get());
+    }
+    ~RollingCan() {
+        world.removeRigidBody(can.get());
+        world.removeCollisionObject(&stand);
+    }
+    // How far the can rolls from the given speed until it stops.
+    btScalar rollFrom(btScalar speed) {
+        const btScalar from = can->getWorldTransform().getOrigin().x();
+        can->setLinearVelocity(btVector3(speed, 0, 0));
+        can->setAngularVelocity(btVector3(0, 0, -speed / 0.12f));
+        for (int i = 0; i < 300; ++i) world.stepSimulation(0.02f, 0, 0.02f);
+        return can->getWorldTransform().getOrigin().x() - from;
+    }
+};
+
+// A can knocked over rolls off as it did with Bullet's own contacts, and comes to rest on both
+// ends of its side, neither sunk into the stand nor lifted off it.
+TEST(BoxCylinderContact, ALyingCanRollsAndComesToRestOnItsSide) {
+    for (btScalar speed : {btScalar(0.5), btScalar(1), btScalar(2)}) {
+        RollingCan ours(true), bullets(false);
+        const btScalar reference = bullets.rollFrom(speed);
+        const btScalar rolled = ours.rollFrom(speed);
+        EXPECT_GT(rolled, 0.8f * reference) << "from " << speed << " m/s";
+        EXPECT_LT(rolled, 1.5f * reference) << "from " << speed << " m/s";
+        EXPECT_NEAR(ours.can->getWorldTransform().getOrigin().y(), 0.62f, 0.003f);
+        ASSERT_EQ(ours.dispatcher.getNumManifolds(), 1);
+        const btPersistentManifold& m = *ours.dispatcher.getManifoldByIndexInternal(0);
+        ASSERT_GE(m.getNumContacts(), 2) << "from " << speed << " m/s";
+        btScalar spread = 0;
+        for (int i = 0; i < m.getNumContacts(); ++i)
+            for (int j = 0; j < i; ++j)
+                spread = std::max(spread, (m.getContactPoint(i).getPositionWorldOnB() - m.getContactPoint(j).getPositionWorldOnB()).length());
+        EXPECT_GT(spread, 0.2f) << "from " << speed << " m/s";
+    }
 }
 
 }  // namespace
