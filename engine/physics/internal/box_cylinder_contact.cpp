@@ -16,7 +16,7 @@ constexpr btScalar kBoxCylDeepShare = btScalar(0.5);
 // distance per step (so each stays the same manifold point, with its warm-start impulse), unless
 // they would miss the deepest point by more than kBoxCylRimSnap.
 constexpr btScalar kBoxCylRimTurnShare = btScalar(0.25);
-constexpr btScalar kBoxCylRimSnap = btScalar(1e-4);  // m
+constexpr btScalar kBoxCylRimSnap = btScalar(2e-4);  // m
 // Below this tilt (sine) the deepest rim direction is noise.
 constexpr btScalar kBoxCylLevelSin = btScalar(1e-4);
 
@@ -125,10 +125,6 @@ bool boxCylUpright(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylF
     return true;
 }
 
-// Only the lower end of the lowest side line, as Bullet's own search finds it: the manifold gathers
-// both ends of a can at rest over a few steps, while a rolling can, as before, touches one end at a
-// time. Both ends in every step put the rolling resistance, which was set against that, on the
-// whole weight: lying cans then rolled about a sixth less far and stayed on the stands.
 bool boxCylLying(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylFace& f, btScalar alongNormal,
                  btScalar keepWithin, const btTransform& boxPose) {
     btVector3 normal(0, 0, 0);
@@ -139,10 +135,11 @@ bool boxCylLying(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylFac
     const btVector3 point(0, 0, 0);
     for (const btVector3& e : ends)
         if (!boxCylWithinFace(g, f, e, point)) return false;
-    const btVector3& lower = boxCylHeightOver(g, f, ends[1]) < boxCylHeightOver(g, f, ends[0]) ? ends[1] : ends[0];
-    if (boxCylHeightOver(g, f, lower) - g.cylinderMargin - g.boxMargin < -boxCylDeepest(g, f)) return false;
+    const btScalar lowest = std::min(boxCylHeightOver(g, f, ends[0]), boxCylHeightOver(g, f, ends[1])) -
+                            g.cylinderMargin - g.boxMargin;
+    if (lowest < -boxCylDeepest(g, f)) return false;
     out.pose = BoxCylinderPose::Lying;
-    boxCylAddPoint(out, g, f, lower, keepWithin, boxPose);
+    for (const btVector3& e : ends) boxCylAddPoint(out, g, f, e, keepWithin, boxPose);
     return true;
 }
 

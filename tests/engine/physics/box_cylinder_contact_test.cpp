@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"tilted_twenty_degrees", tiltedCan(20, 0.001f), true, BoxCylinderPose::Leaning, 1, -0.001f},
         ContactCase{"tilted_sixty_degrees", tiltedCan(60, 0.002f), false, BoxCylinderPose::Leaning, 1, -0.002f},
         ContactCase{"tilted_over_the_edge", tiltedCan(-30, 0.001f, 0.49f), false, BoxCylinderPose::General, 1, -0.001f},
-        ContactCase{"lying", lyingCan(0.001f), false, BoxCylinderPose::Lying, 1, -0.001f},
-        ContactCase{"lying_can_first", lyingCan(0.001f, 0.3f), true, BoxCylinderPose::Lying, 1, -0.001f},
+        ContactCase{"lying", lyingCan(0.001f), false, BoxCylinderPose::Lying, 2, -0.001f},
+        ContactCase{"lying_can_first", lyingCan(0.001f, 0.3f), true, BoxCylinderPose::Lying, 2, -0.001f},
         ContactCase{"sunk_deep", uprightCan(0, 0, 0.05f), false, BoxCylinderPose::General, 1, -0.05f}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return info.param.name; });
 
@@ -284,8 +284,8 @@ struct RollingCan {
     }
 };
 
-// A can knocked over rolls off as it did with Bullet's own contacts, and comes to rest on both
-// ends of its side, neither sunk into the stand nor lifted off it.
+// A can knocked over rolls off about as far as with Bullet's own contacts, and comes to rest on
+// both ends of its side, neither sunk into the stand nor lifted off it.
 TEST(BoxCylinderContact, ALyingCanRollsAndComesToRestOnItsSide) {
     for (btScalar speed : {btScalar(0.5), btScalar(1), btScalar(2)}) {
         RollingCan ours(true), bullets(false);
