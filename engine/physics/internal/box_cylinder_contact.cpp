@@ -6,8 +6,8 @@
 namespace engine::physics_detail {
 namespace {
 
-// A can counts as upright (or lying) within this angle; beyond it the contact is one rim point
-// that Bullet finds well enough, and the points of a can about to tip must follow its rim.
+// A can counts as upright (or lying) within this angle: its end disk (or side) may then touch at
+// several points at once; tilted further it touches at its lowest rim point alone.
 constexpr btScalar kBoxCylTiltCos = btScalar(0.99619470);  // cos 5 degrees
 constexpr btScalar kBoxCylTiltSin = btScalar(0.08715574);  // sin 5 degrees
 // Overlaps deeper than this share of the thinner shape are left to Bullet's penetration solver.
