@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "engine/physics/internal/box_cylinder_contact.h"
 #include "engine/object/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/cylinder_collider.h"
@@ -259,6 +260,69 @@ void BM_HeadlessLevelSpeed(benchmark::State& state) {
     state.counters["simulated_s_per_wall_s"] = wall > 0 ? simulated / wall : 0.0;
 }
 BENCHMARK(BM_HeadlessLevelSpeed)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The contacts of cans with a stand alone, for the poses a level's cans rest in (upright on the
+// top, leaning on a rim, lying on the side) and one over the edge, with the box-cylinder algorithm
+// and with Bullet's own: the cost of one look at one pair.
+struct CansOnAStand {
+    btDefaultCollisionConfiguration config;
+    engine::physics_detail::BoxCylinderCreateFunc boxCylinder{config};
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btBoxShape standShape{btVector3(10.0f, 0.5f, 1.0f)};
+    btCylinderShape canShape{btVector3(kCanRadius, kCanHeight / 2, kCanRadius)};
+    btCollisionObject stand;
+    std::vector<std::unique_ptr<btCollisionObject>> cans;
+
+    CansOnAStand(bool analytic, int count) {
+        if (analytic) boxCylinder.registerOn(dispatcher, config);
+        world.setForceUpdateAllAabbs(false);
+        standShape.setMargin(marginFor(0.5f));
+        canShape.setMargin(marginFor(std::min(kCanRadius, kCanHeight / 2)));
+        stand.setCollisionShape(&standShape);
+        stand.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)));
+        world.addCollisionObject(&stand, 1, 2);
+        const btScalar top = 1.0f, sink = 0.002f;
+        for (int i = 0; i < count; ++i) {
+            const btScalar x = -9.0f + 18.0f * static_cast<btScalar>(i) / static_cast<btScalar>(count);
+            btTransform at;
+            switch (i % 4) {
+                case 0: at = btTransform(btQuaternion(btVector3(1, 0, 1).normalized(), 0.003f), btVector3(x, top + kCanHeight / 2 - sink, 0)); break;
+                case 1: at = btTransform(btQuaternion(btVector3(0, 0, 1), 0.5f), btVector3(x, top + 0.1857f - sink, 0)); break;
+                case 2: at = btTransform(btQuaternion(btVector3(1, 0, 0), SIMD_HALF_PI), btVector3(x, top + kCanRadius - sink, 0)); break;
+                default: at = btTransform(btQuaternion::getIdentity(), btVector3(x, top + kCanHeight / 2 - sink, 0.98f)); break;
+            }
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&canShape);
+            o->setWorldTransform(at);
+            world.addCollisionObject(o.get(), 2, 1);
+            cans.push_back(std::move(o));
+        }
+        world.performDiscreteCollisionDetection();  // the manifolds are made
+    }
+    ~CansOnAStand() {
+        for (auto& c : cans) world.removeCollisionObject(c.get());
+        world.removeCollisionObject(&stand);
+    }
+};
+
+void BM_BoxCylinderContacts(benchmark::State& state) {
+    constexpr int kCans = 400, kLooks = 50;
+    CansOnAStand ours(true, kCans), bullets(false, kCans);
+    double oursSeconds = 0.0, bulletSeconds = 0.0;
+    for (auto _ : state) {
+        const double o = timed([&] { for (int i = 0; i < kLooks; ++i) ours.world.performDiscreteCollisionDetection(); });
+        bulletSeconds += timed([&] { for (int i = 0; i < kLooks; ++i) bullets.world.performDiscreteCollisionDetection(); });
+        oursSeconds += o;
+        state.SetIterationTime(o);
+    }
+    const double looks = static_cast<double>(state.iterations()) * kLooks * kCans;
+    state.counters["ours_ns_per_pair"] = oursSeconds / looks * 1e9;
+    state.counters["bullet_ns_per_pair"] = bulletSeconds / looks * 1e9;
+    state.counters["ratio"] = bulletSeconds > 0 ? oursSeconds / bulletSeconds : 0.0;
+}
+BENCHMARK(BM_BoxCylinderContacts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

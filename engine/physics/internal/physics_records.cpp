@@ -1,5 +1,6 @@
 #include "engine/physics/internal/physics_records.h"
 
+#include "engine/log/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/physics_world.h"
 
@@ -336,6 +337,8 @@ PhysicsRecords::PhysicsRecords() {
     dispatcher.steps = &steps;
     dispatcher.records = this;
     dispatcher.setNearCallback(physics_detail::nearCallbackSkippingRestingTriggers);
+    if (!boxCylinderContacts.registerOn(dispatcher, config))
+        Log::warning("physics: no room for the box-cylinder contacts; Bullet's own algorithm finds them");
 }
 
 PhysicsRecords::~PhysicsRecords() {

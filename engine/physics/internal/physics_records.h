@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/internal/box_cylinder_contact.h"
 #include "engine/physics/internal/slot_pool.h"
 
 namespace engine {
@@ -287,6 +288,7 @@ struct PhysicsRecords {
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     btDefaultCollisionConfiguration config{poolSizes()};
+    physics_detail::BoxCylinderCreateFunc boxCylinderContacts{config};
     physics_detail::ManifoldDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
