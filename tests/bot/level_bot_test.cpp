@@ -55,14 +55,14 @@ TEST(MotionFitTest, TooFewLooksTellNoMotion) {
 
 class LevelBotRetryTest : public LevelSceneFixture {
 protected:
-    // Plays the level with too few balls for it; when its first throw came, counted from the
-    // level's start.
-    double playWithFourBalls(bot::LevelBot& bot, int number) {
+    // Plays the level with far too few balls for it, so no lucky throw wins it; when its first
+    // throw came, counted from the level's start.
+    double playWithTwoBalls(bot::LevelBot& bot, int number) {
         GameManager& gm = loadLevel(MyConstants::kFactory, number);
         const double loaded = engine.clock().time();
         auto* config = gm.temptable->GetComponent<LevelConfig>();
-        config->numOfBalls = 4;
-        gm.ballsleft = 4;
+        config->numOfBalls = 2;
+        gm.ballsleft = 2;
         double first = -1.0;
         auto* gesture = engine.world().Find(engine::SwipeGesture::kHostName)->GetComponent<engine::SwipeGesture>();
         gesture->onSwipe.Subscribe(this, [&](const engine::Swipe&) {
@@ -71,7 +71,7 @@ protected:
         const bot::LevelOutcome outcome = bot.playLevel(60.0);
         gesture->onSwipe.Unsubscribe(this);
         EXPECT_TRUE(outcome.decided && !outcome.won) << bot::describe(outcome);
-        EXPECT_EQ(outcome.ballsUsed, 4) << bot::describe(outcome);
+        EXPECT_EQ(outcome.ballsUsed, 2) << bot::describe(outcome);
         return first;
     }
 };
@@ -82,11 +82,11 @@ TEST_F(LevelBotRetryTest, ARetryAfterALossDoesNotRepeatTheLostThrows) {
     constexpr int kTwentyCans = 24, kAnother = 28;
     bot::LevelBot bot(engine);
     std::vector<double> firsts;
-    for (int attempt = 0; attempt < 3; ++attempt) firsts.push_back(playWithFourBalls(bot, kTwentyCans));
+    for (int attempt = 0; attempt < 3; ++attempt) firsts.push_back(playWithTwoBalls(bot, kTwentyCans));
     for (std::size_t i = 1; i < firsts.size(); ++i)
         EXPECT_GT(std::fabs(firsts[i] - firsts[i - 1]), 0.1) << "try " << i + 1 << " threw as the try before it";
-    playWithFourBalls(bot, kAnother);
-    EXPECT_NEAR(playWithFourBalls(bot, kTwentyCans), firsts.front(), 1.5 / 60.0) << "a new try waited as a retry";
+    playWithTwoBalls(bot, kAnother);
+    EXPECT_NEAR(playWithTwoBalls(bot, kTwentyCans), firsts.front(), 1.5 / 60.0) << "a new try waited as a retry";
 }
 
 }  // namespace

@@ -121,6 +121,10 @@ std::vector<Point> standingCans(Game& game) {
 // travel sets the ball's drift (about 1333 pixels per unit of x at unit depth); its height the
 // arc, varied a little when throws keep missing.
 bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
+    // In short steps, so a screen that opens is seen within a tenth of a second.
+    const auto waitWatching = [&](int tenths) {
+        for (int tenth = 0; tenth < tenths && !done(); ++tenth) game.step(0.1);
+    };
     constexpr double kSidewaysPixels = 1333.0;
     constexpr double kLifts[] = {220.0, 205.0, 235.0, 250.0};
     // Nothing to throw and no screen for this long means the game is stuck, not slow.
@@ -140,7 +144,7 @@ bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
         const std::vector<Point> cans = standingCans(game);
         const Json ball = game.ask({{"cmd", "find"}, {"path", "ReadyBall/Launch0"}});
         if (cans.empty() || !ball.value("ok", false) || ball["objects"].empty()) {
-            game.step(0.5);
+            waitWatching(5);
             ++waits;
             ++idle;
             --k;
@@ -159,7 +163,7 @@ bool playUntil(Game& game, const std::function<bool()>& done, int throws) {
         const double dx = kSidewaysPixels * (aim.x - pointOf(ball["objects"][0]).x) / std::max(aim.z, 1.0);
         const Json r = game.ask({{"cmd", "swipe"}, {"from", {sx, sy}}, {"to", {sx + dx, sy + kLifts[(k / 2) % 4]}}, {"seconds", 0.1}});
         EXPECT_TRUE(r.value("ok", false)) << r.dump();
-        game.step(1.5);
+        waitWatching(15);
     }
     return done();
 }
