@@ -37,6 +37,7 @@ HEADLINES = [
     ("BM_BuildLevelFromTemplate", "real_time", "build a level from its template, us", 2000, False),
     ("BM_PhysicsStepVsBareBullet", "ratio", "physics step / bare Bullet, {arg} cans", 1.05, False),
     ("BM_PhysicsStepVsBareBullet", "ours_us_per_body", "physics step, us per body, {arg} cans", None, False),
+    ("BM_BoxCylinderContacts", "ratio", "box-can contacts / Bullet's own search, 400 cans", None, False),
     ("BM_HeadlessLevelSpeed", "simulated_s_per_wall_s", "physics-only level, sim s / wall s", None, True),
     ("BM_BuildDrawList500", "vs_plain_copy", "UI draw list / plain copy, 500 widgets", None, False),
     ("BM_LayoutPass500", "real_time", "UI layout pass, 500 widgets, us", None, False),
