@@ -121,7 +121,8 @@ bool boxCylUpright(BoxCylinderContacts& out, const BoxCylLocal& g, const BoxCylF
         boxCylTurnRim(rim, -n0 / tilt, -n1 / tilt, tilt, g.radius, kBoxCylRimTurnShare * keepWithin / g.radius);
     const btVector3 first = g.radius * (rim.c * g.across0 + rim.s * g.across1);
     const btVector3 second = g.radius * (-rim.s * g.across0 + rim.c * g.across1);
-    for (const btVector3& rim : {first, second, -first, -second}) boxCylAddPoint(out, g, f, disk + rim, keepWithin, boxPose);
+    for (const btVector3& onRim : {first, second, -first, -second})
+        boxCylAddPoint(out, g, f, disk + onRim, keepWithin, boxPose);
     return true;
 }
 
