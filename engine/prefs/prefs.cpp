@@ -276,6 +276,7 @@ Prefs::OpenResult Prefs::openFile(const std::string& path) {
 int Prefs::readRows() {
     sqlite3_stmt* st = nullptr;
     values_.clear();
+    ++changes_;
     if (sqlite3_prepare_v2(db_->handle, "SELECT key, kind, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return -1;
@@ -319,6 +320,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& fallback
 void Prefs::set(const std::string& key, Value v) {
     values_[key] = std::move(v);
     dirty_.insert(key);
+    ++changes_;
 }
 
 void Prefs::SetInt(const std::string& key, int value) { set(key, value); }
@@ -326,13 +328,17 @@ void Prefs::SetFloat(const std::string& key, float value) { set(key, value); }
 void Prefs::SetString(const std::string& key, const std::string& value) { set(key, value); }
 
 void Prefs::DeleteKey(const std::string& key) {
-    if (values_.erase(key)) dirty_.insert(key);
+    if (values_.erase(key)) {
+        dirty_.insert(key);
+        ++changes_;
+    }
 }
 
 void Prefs::DeleteAll() {
     values_.clear();
     dirty_.clear();
     clearAll_ = true;
+    ++changes_;
 }
 
 bool Prefs::Save() { return commit(); }

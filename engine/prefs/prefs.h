@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -55,6 +56,8 @@ public:
 
     nlohmann::json Dump() const;
     const std::map<std::string, Value>& values() const { return values_; }
+    // Grows with every change to the values: a reader may keep what it read while it holds.
+    std::uint64_t changeCount() const { return changes_; }
 
 private:
     void set(const std::string& key, Value v);
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<Db> db_;
     std::string path_;
     std::map<std::string, Value> values_;
+    std::uint64_t changes_ = 0;
     std::set<std::string> dirty_;
     bool clearAll_ = false;
     int busyWaitMs_ = 5000;

@@ -12,6 +12,15 @@ int StoredBallIndex(const engine::Prefs& prefs) {
     return stored >= 0 && stored < kBallSkinCount ? stored : 0;
 }
 
+int StoredBallIndexCache::get(const engine::Prefs& prefs) {
+    if (prefs_ != &prefs || seenChanges_ != prefs.changeCount()) {
+        prefs_ = &prefs;
+        seenChanges_ = prefs.changeCount();
+        index_ = StoredBallIndex(prefs);
+    }
+    return index_;
+}
+
 int SaturatedSum(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
     if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

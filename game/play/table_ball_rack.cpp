@@ -9,11 +9,6 @@
 
 namespace {
 
-BallLauncher* launcherOf(const engine::Ref<engine::GameObject>& ball) {
-    if (!ball || !ball->activeInHierarchy()) return nullptr;
-    return ball->GetComponent<BallLauncher>();
-}
-
 // Thrown and not coming back by itself.
 bool gone(const BallLauncher& launcher) { return !launcher.shoot && !launcher.IsInvoking("EnableBall"); }
 
@@ -31,14 +26,26 @@ int TableBallRack::BallsOnTable(int ballsLeft, int slots, bool handHolds) {
     return std::clamp(ballsLeft - (handHolds ? 1 : 0), 0, slots);
 }
 
+// Found once per ball and kept: asked for several times a frame.
+BallLauncher* TableBallRack::launcherOf(std::size_t i) {
+    engine::GameObject* ball = balls[i].get();
+    if (!ball || !ball->activeInHierarchy()) return nullptr;
+    if (launchers_.size() != balls.size()) launchers_.resize(balls.size());
+    BallLauncher* kept = launchers_[i].get();
+    if (kept && kept->gameObject() == ball) return kept;
+    BallLauncher* found = ball->GetComponent<BallLauncher>();
+    launchers_[i] = engine::Ref<BallLauncher>(found);
+    return found;
+}
+
 void TableBallRack::LateUpdate() {
     const GameManager* manager = GameManager::ins.get();
     if (!manager) return;
     const int wanted = BallsOnTable(manager->ballsleft, static_cast<int>(balls.size()), handHoldsABall(*manager));
     bringBackGoneBalls(wanted);
     int laidOut = 0;
-    for (const auto& ball : balls) {
-        BallLauncher* launcher = launcherOf(ball);
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        BallLauncher* launcher = launcherOf(i);
         if (!launcher || !launcher->shoot) continue;
         launcher->setOnTable(laidOut < wanted);
         ++laidOut;
@@ -47,11 +54,11 @@ void TableBallRack::LateUpdate() {
 
 void TableBallRack::bringBackGoneBalls(int wanted) {
     int resting = 0;
-    for (const auto& ball : balls)
-        if (const BallLauncher* launcher = launcherOf(ball); launcher && launcher->shoot) ++resting;
-    for (const auto& ball : balls) {
+    for (std::size_t i = 0; i < balls.size(); ++i)
+        if (const BallLauncher* launcher = launcherOf(i); launcher && launcher->shoot) ++resting;
+    for (std::size_t i = 0; i < balls.size(); ++i) {
         if (resting >= wanted) return;
-        BallLauncher* launcher = launcherOf(ball);
+        BallLauncher* launcher = launcherOf(i);
         if (!launcher || !gone(*launcher)) continue;
         launcher->AddBall();
         ++resting;

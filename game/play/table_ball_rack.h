@@ -2,11 +2,14 @@
 // Keeps the table honest: the balls lying on the table plus the one in hand never outnumber the
 // balls left. A throw that leaves fewer takes a table ball away; a revive or a green can that
 // gives balls back puts them on the table again.
+#include <cstddef>
 #include <vector>
 
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
+
+class BallLauncher;
 
 class TableBallRack : public engine::Component {
     TT_COMPONENT(TableBallRack)
@@ -24,4 +27,7 @@ public:
 
 private:
     void bringBackGoneBalls(int wanted);
+    BallLauncher* launcherOf(std::size_t i);
+
+    std::vector<engine::Ref<BallLauncher>> launchers_;
 };

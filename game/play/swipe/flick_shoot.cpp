@@ -44,7 +44,7 @@ void FlickShoot::OnDisable() {
     }
 }
 
-int FlickShoot::currentSkin() const { return game::StoredBallIndex(engine().prefs()); }
+int FlickShoot::currentSkin() const { return skin_.get(engine().prefs()); }
 
 engine::GameObject* FlickShoot::readyBall() const {
     const int skin = currentSkin();

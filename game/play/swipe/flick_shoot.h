@@ -5,6 +5,7 @@
 
 #include "engine/input/swipe_gesture.h"
 #include "engine/object/component.h"
+#include "game/core/stored_values.h"
 #include "game/launcher/shoot_zone.h"
 #include "game/play/flick_math.h"
 
@@ -49,4 +50,6 @@ private:
     bool startsOnShootZone(const engine::Swipe& swipe) const;
     void clearTiming();
     engine::GameObject* spawnThrownBall(game::play::FlickBand band, engine::GameObject& ready);
+
+    mutable game::StoredBallIndexCache skin_;
 };
