@@ -12,15 +12,16 @@ namespace {
 // Thrown and not coming back by itself.
 bool gone(const BallLauncher& launcher) { return !launcher.shoot && !launcher.IsInvoking("EnableBall"); }
 
+}  // namespace
+
 // The ready ball is in hand, or will be once its pause after a throw is over.
-bool handHoldsABall(const GameManager& manager) {
-    const FlickShoot* flick = manager.GetComponent<FlickShoot>();
+bool TableBallRack::handHoldsABall(const GameManager& manager) {
+    if (!flick_ || flick_->gameObject() != manager.gameObject()) flick_ = manager.GetComponent<FlickShoot>();
+    const FlickShoot* flick = flick_.get();
     if (!flick) return false;
     const engine::GameObject* ready = flick->readyBall();
     return (ready && ready->activeInHierarchy()) || flick->IsInvoking("EE");
 }
-
-}  // namespace
 
 int TableBallRack::BallsOnTable(int ballsLeft, int slots, bool handHolds) {
     return std::clamp(ballsLeft - (handHolds ? 1 : 0), 0, slots);

@@ -10,6 +10,8 @@
 #include "engine/object/ref.h"
 
 class BallLauncher;
+class FlickShoot;
+class GameManager;
 
 class TableBallRack : public engine::Component {
     TT_COMPONENT(TableBallRack)
@@ -28,6 +30,8 @@ public:
 private:
     void bringBackGoneBalls(int wanted);
     BallLauncher* launcherOf(std::size_t i);
+    bool handHoldsABall(const GameManager& manager);
 
     std::vector<engine::Ref<BallLauncher>> launchers_;
+    engine::Ref<FlickShoot> flick_;
 };

@@ -29,6 +29,29 @@ TEST(StoredValuesTest, TheCurrentBallIsAlwaysABallOfTheList) {
     }
 }
 
+// Kept between frames: every kind of change to the store has to show at the next read.
+TEST(StoredValuesTest, TheKeptCurrentBallFollowsEveryChangeOfTheStore) {
+    engine::Prefs prefs;
+    game::StoredBallIndexCache kept;
+    EXPECT_EQ(kept.get(prefs), 0);
+    prefs.SetInt("CurrentBall", 7);
+    EXPECT_EQ(kept.get(prefs), 7);
+    EXPECT_EQ(kept.get(prefs), 7);
+    prefs.SetString("CurrentBall", "7");
+    EXPECT_EQ(kept.get(prefs), 0) << "a text over the number";
+    prefs.SetInt("CurrentBall", 9);
+    prefs.DeleteKey("CurrentBall");
+    EXPECT_EQ(kept.get(prefs), 0) << "deleted";
+    prefs.SetInt("CurrentBall", 4);
+    EXPECT_EQ(kept.get(prefs), 4);
+    prefs.DeleteAll();
+    EXPECT_EQ(kept.get(prefs), 0) << "all deleted";
+
+    engine::Prefs other;
+    other.SetInt("CurrentBall", 12);
+    EXPECT_EQ(kept.get(other), 12) << "another store";
+}
+
 TEST(StoredValuesTest, CountersStopAtTheIntLimitsInsteadOfWrapping) {
     engine::Prefs prefs;
     prefs.SetInt("TotalScoreCounter", INT_MAX - 5);

@@ -2,9 +2,13 @@
 // under the finger where it is drawn, and the ready ball back in the middle after each throw.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/mesh_renderer.h"
 #include "engine/camera/camera.h"
 #include "engine/input/input_module.h"
+#include "engine/object/world.h"
 #include "engine/physics/physics_world.h"
 #include "game/launcher/ball_launcher.h"
 #include "game/play/table_ball_rack.h"
@@ -164,6 +168,24 @@ TEST_F(HonestTableTest, TheReadyBallComesBackToTheMiddleAfterASidewaysSwipe) {
     EXPECT_NEAR(ready->transform().localPosition().z, home.z, 1e-4f);
     const glm::vec3 turned = ready->transform().localEulerAngles();
     EXPECT_NEAR(glm::length(turned), 0.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HonestTableTest, TheReadyBallFollowsASkinChosenDuringTheLevel) {
+    // One object per skin, so that a stale skin shows as the wrong ball.
+    std::vector<engine::Ref<engine::GameObject>> skins;
+    for (int i = 0; i < 4; ++i) skins.emplace_back(engine.world().CreateObject("Skin" + std::to_string(i)));
+    flick->launch = skins;
+    EXPECT_EQ(flick->readyBall(), skins[0].get());
+    for (const int skin : {3, 1, 0}) {
+        engine.prefs().SetInt("CurrentBall", skin);
+        EXPECT_EQ(flick->readyBall(), skins[skin].get()) << "skin " << skin;
+    }
+    engine.prefs().SetInt("CurrentBall", 5);
+    EXPECT_EQ(flick->readyBall(), nullptr) << "a skin past the list";
 }
 
 }  // namespace
