@@ -39,14 +39,21 @@ BallLauncher* TableBallRack::launcherOf(std::size_t i) {
     return found;
 }
 
+// Each ball's launcher while its ball is out, once a frame: nothing the rack does to one ball
+// switches another on or off, but a ball brought back is looked at again.
+void TableBallRack::findLaunchers() {
+    launchersNow_.resize(balls.size());
+    for (std::size_t i = 0; i < balls.size(); ++i) launchersNow_[i] = launcherOf(i);
+}
+
 void TableBallRack::LateUpdate() {
     const GameManager* manager = GameManager::ins.get();
     if (!manager) return;
     const int wanted = BallsOnTable(manager->ballsleft, static_cast<int>(balls.size()), handHoldsABall(*manager));
+    findLaunchers();
     bringBackGoneBalls(wanted);
     int laidOut = 0;
-    for (std::size_t i = 0; i < balls.size(); ++i) {
-        BallLauncher* launcher = launcherOf(i);
+    for (BallLauncher* launcher : launchersNow_) {
         if (!launcher || !launcher->shoot) continue;
         launcher->setOnTable(laidOut < wanted);
         ++laidOut;
@@ -55,14 +62,15 @@ void TableBallRack::LateUpdate() {
 
 void TableBallRack::bringBackGoneBalls(int wanted) {
     int resting = 0;
-    for (std::size_t i = 0; i < balls.size(); ++i)
-        if (const BallLauncher* launcher = launcherOf(i); launcher && launcher->shoot) ++resting;
-    for (std::size_t i = 0; i < balls.size(); ++i) {
+    for (const BallLauncher* launcher : launchersNow_)
+        if (launcher && launcher->shoot) ++resting;
+    for (std::size_t i = 0; i < launchersNow_.size(); ++i) {
         if (resting >= wanted) return;
-        BallLauncher* launcher = launcherOf(i);
+        BallLauncher* launcher = launchersNow_[i];
         if (!launcher || !gone(*launcher)) continue;
         launcher->AddBall();
         ++resting;
+        findLaunchers();
     }
 }
 

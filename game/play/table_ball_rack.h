@@ -31,7 +31,10 @@ private:
     void bringBackGoneBalls(int wanted);
     BallLauncher* launcherOf(std::size_t i);
     bool handHoldsABall(const GameManager& manager);
+    void findLaunchers();
 
     std::vector<engine::Ref<BallLauncher>> launchers_;
     engine::Ref<FlickShoot> flick_;
+    // This frame's, from findLaunchers.
+    std::vector<BallLauncher*> launchersNow_;
 };
