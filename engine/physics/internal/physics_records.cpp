@@ -119,8 +119,8 @@ bool aabbInsideBox(const btBroadphaseProxy& proxy, const btCollisionObject& boxO
     return true;
 }
 
-// The two boxes without their rounded margins overlap (a separating-axis test that leans
-// towards "apart"), so Bullet's, with the margins, surely do.
+// The two boxes without their rounded margins overlap, so Bullet's, with the margins, surely do.
+// A separating-axis test; its allowance for near-parallel edges is far below any margin.
 bool boxesOverlap(const btCollisionObject& a, const btBoxShape& boxA, const btCollisionObject& b, const btBoxShape& boxB) {
     const btVector3 ha = boxA.getHalfExtentsWithoutMargin(), hb = boxB.getHalfExtentsWithoutMargin();
     const btMatrix3x3& ba = a.getWorldTransform().getBasis();
