@@ -229,10 +229,7 @@ void BoxCylinderAlgorithm::processCollision(const btCollisionObjectWrapper* body
         ownManifold_ = true;
     }
     result->setPersistentManifold(manifold_);
-    if (!addAnalyticContacts(body0, body1, result)) {
-        lastPose_ = BoxCylinderPose::General;
-        fallback(body0, body1).processCollision(body0, body1, info, result);
-    }
+    if (!addAnalyticContacts(body0, body1, result)) fallback(body0, body1).processCollision(body0, body1, info, result);
     if (ownManifold_) result->refreshContactPoints();
 }
 
@@ -249,7 +246,6 @@ bool BoxCylinderAlgorithm::addAnalyticContacts(const btCollisionObjectWrapper* b
         *static_cast<const btCylinderShape*>(cylinderSide->getCollisionShape()), cylinderSide->getWorldTransform(),
         manifold_->getContactBreakingThreshold(), rim_);
     if (c.pose == BoxCylinderPose::General) return false;
-    lastPose_ = c.pose;
     // Bullet's points are on body 1, with the normal from body 1 towards body 0.
     for (int i = 0; i < c.count; ++i) {
         if (boxFirst)

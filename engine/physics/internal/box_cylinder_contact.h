@@ -46,9 +46,6 @@ public:
                                    btManifoldResult* result) override;
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
-    // What the last look at the pair was: General when Bullet's own algorithm answered.
-    BoxCylinderPose lastPose() const { return lastPose_; }
-
 private:
     bool addAnalyticContacts(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                              btManifoldResult* result);
@@ -58,7 +55,6 @@ private:
     btCollisionAlgorithm* fallback_ = nullptr;  // in the dispatcher's pool, made when first needed
     btPersistentManifold* manifold_ = nullptr;
     bool ownManifold_ = false;
-    BoxCylinderPose lastPose_ = BoxCylinderPose::General;
     BoxCylinderRim rim_;
 };
 
