@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
-#include "engine/physics/internal/box_cylinder_contact.h"
 #include "engine/object/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/cylinder_collider.h"
+#include "engine/physics/internal/box_cylinder_contact.h"
+#include "engine/physics/internal/collider_shapes.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -99,7 +100,7 @@ engine::Rigidbody* buildEngineLevel(engine::Engine& e, const LevelLayout& l) {
 
 // The engine's shape margins, sleep settings and rolling resistance (the sleep delay is Bullet's process-wide one,
 // which the engine's world has set already).
-float marginFor(float smallestHalfExtent) { return std::clamp(0.08f * smallestHalfExtent, 0.001f, 0.04f); }
+using engine::physics_detail::marginFor;
 
 struct BareLevel {
     btDefaultCollisionConfiguration config;

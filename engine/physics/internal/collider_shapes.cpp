@@ -13,10 +13,6 @@ constexpr float kMaxShapeMargin = 0.04f;
 constexpr float kMinLength = 1e-4f;
 constexpr float kPi = 3.14159265358979f;
 
-float marginFor(float smallestHalfExtent) {
-    return std::clamp(kMarginPerHalfExtent * smallestHalfExtent, 0.001f, kMaxShapeMargin);
-}
-
 float atLeast(float v) { return std::max(v, kMinLength); }
 
 void buildBox(ColliderSlot& s, const ColliderGeometry& g, const glm::vec3& a) {
@@ -63,6 +59,10 @@ void buildCylinder(ColliderSlot& s, const ColliderGeometry& g, const glm::vec3& 
 }
 
 }  // namespace
+
+float marginFor(float smallestHalfExtent) {
+    return std::clamp(kMarginPerHalfExtent * smallestHalfExtent, 0.001f, kMaxShapeMargin);
+}
 
 void buildShape(ColliderSlot& s, const ColliderGeometry& g, const glm::vec3& scale) {
     const glm::vec3 a = glm::abs(scale);

@@ -9,6 +9,9 @@
 
 namespace engine::physics_detail {
 
+// The rounding Bullet gives a convex shape whose smallest half extent is this.
+float marginFor(float smallestHalfExtent);
+
 // Fills the slot's shape, volume, inner radius, built scale and offset (the centre, scaled).
 void buildShape(ColliderSlot& s, const ColliderGeometry& g, const glm::vec3& scale);
 
